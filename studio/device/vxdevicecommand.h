@@ -146,6 +146,7 @@ public:
 
     // ---- capabilities -------------------------------------------------------------
     bool isCmdSupported(const QString &cmd) const { return m_values.isCmdSupported(cmd); }
+    bool isCmdAnswered(const QString &cmd) const { return m_values.isCmdAnswered(cmd); }
     VXDeviceCapabilities &capabilities() { return m_caps; }
     bool isSupportMPCADD() { return m_caps.isSupportMPCADD(); }
     bool isSupportMPCQL0() { return m_caps.isSupportMPCQL0(); }
@@ -279,6 +280,8 @@ public:
         return m_save.formatCmdFailText(failed, save, text);
     }
     bool restoreChangedCmds(QString *failText, bool quiet) { return m_save.restoreChangedCmds(failText, quiet); }
+    // The reasons why values of those commands were left out (outside what the device announced).
+    QStringList takeLeftOut(const QStringList &cmds) { return m_save.takeLeftOut(cmds); }
     bool restoreChangedCmd(const QString &cmd, QString *failText, bool quiet)
     {
         return m_save.restoreChangedCmd(cmd, failText, quiet);
@@ -382,7 +385,10 @@ public:
     {
         return m_settingsFile.collectCmdItems(items, allItems, import);
     }
-    bool importConfigLibs(const QString &text) { return m_settingsFile.importConfigLibs(text); }
+    bool importConfigLibs(const QString &text, QStringList *leftOut = nullptr)
+    {
+        return m_settingsFile.importConfigLibs(text, leftOut);
+    }
     bool importUnlistedCmds(const QVector<ChangedCmdInfo> &unlisted, QStringList &failed)
     {
         return m_settingsFile.importUnlistedCmds(unlisted, failed);

@@ -92,7 +92,8 @@ bool VXDeviceConfigs::collectExportItems(const QString &pageName, const QString 
                     continue;
                 const VXPageItem entry{item->id, item->displayName, item->stringList,
                                        item->controlType, item->attribute(QStringLiteral("Reboot")).toInt(),
-                                       pageName, page->id, 0};
+                                       pageName, page->id, 0,
+                                       item->attribute(QStringLiteral("Password")).toString() == QLatin1String("1")};
                 if (item->attributes.contains(QStringLiteral("Exportable")))
                     restricted.insert(item->id, entry);
                 else

@@ -429,7 +429,8 @@ bool VXDevicePages::buildPageItems()
                                                   item->attribute(QStringLiteral("Reboot")).toInt(),
                                                   isSymbologyPage(pageName) ? QStringLiteral("Page Global Settings")
                                                                             : pageName,
-                                                  page->id, global ? 0 : 1});
+                                                  page->id, global ? 0 : 1,
+                                                  item->attribute(QStringLiteral("Password")).toString() == QLatin1String("1")});
                 }
             }
         }

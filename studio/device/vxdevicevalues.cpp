@@ -258,3 +258,9 @@ bool VXDeviceValues::isCmdSupported(const QString &cmd) const
     return m_range.contains(cmd) || m_current.contains(cmd);
 }
 
+bool VXDeviceValues::isCmdAnswered(const QString &cmd) const
+{
+    QByteArray value;
+    return ackedData(m_current, cmd, value) || ackedData(m_range, cmd, value) || ackedData(m_default, cmd, value);
+}
+

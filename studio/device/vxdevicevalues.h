@@ -43,6 +43,9 @@ public:
     bool cmdTexts(const QString &cmd, CmdTexts &out, ConfigLib *lib = nullptr) const;
     bool updateTagValue(const QString &cmd, const QByteArray &data);
     bool isCmdSupported(const QString &cmd) const;
+    // The device acknowledged the command in one of its lists (an enquiry answer says it
+    // does not know it).
+    bool isCmdAnswered(const QString &cmd) const;
 
     const TagList &currentTags() const { return m_current; }
     const TagList &rangeTags() const { return m_range; }

@@ -241,6 +241,9 @@ bool VXEditSender::recordImportRebootCmds(const QVector<ChangedCmdInfo> &entries
         const ChangedCmdInfo &e = entries.at(i);
         if (e.reboot != 1)
             continue;
+        // Kept for the save, which would leave it out: it is not recorded at all.
+        if (m_model.saveSequence().leaveOutOfRange(e.cmd, valueBytes(e.value)))
+            continue;
         map.insert(e.cmd, e.value);
         m_model.addChangedCmd(e);
     }

@@ -16,5 +16,7 @@ struct STUDIO_DEVICE_TEST_EXPORT VXPageItem
     QString pageName;
     QString pageId;
     int pageKind = 0;
+    // A password (Password="1"): its value is never shown.
+    bool secret = false;
 };
 Q_DECLARE_METATYPE(VXPageItem)

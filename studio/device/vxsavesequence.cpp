@@ -14,6 +14,7 @@
 #include "vxdeviceconfigs.h"
 #include "vxdeviceconnector.h"
 #include "vxi18nutil.h"
+#include <QRegularExpression>
 #include <QSet>
 
 #include <QDebug>
@@ -293,8 +294,11 @@ bool VXSaveSequence::formatCmdFailText(const QStringList &failed, bool save, QSt
     QStringList parts{VXI18nUtil::translate(save ? QStringLiteral("#IDS_CmdSave_Fail")
                                                  : QStringLiteral("#IDS_CmdRestore_Fail"))};
     const QString cmdWord = VXI18nUtil::translate(QStringLiteral("#IDS_Cmd"));
-    for (const QString &c : failed)
-        parts.append(QStringLiteral("%1:[%2]").arg(cmdWord, c));
+    for (const QString &c : failed) {
+        // A value left out names itself and why; the device's refusals name the command.
+        const QString why = m_leftOut.take(c);
+        parts.append(why.isEmpty() ? QStringLiteral("%1:[%2]").arg(cmdWord, c) : why);
+    }
     if (text)
         *text = parts.join(QLatin1Char(' '));
     return true;
@@ -470,6 +474,10 @@ bool VXSaveSequence::buildChangedCmdStream(QVector<ChangedCmdInfo> entries, bool
             refuse(e.cmd);
             continue;
         }
+        if (leaveOutOfRange(e.cmd, valueText())) {
+            refuse(e.cmd);
+            continue;
+        }
         if (endSet.contains(e.cmd)) {
             ends.append(e);
             continue;
@@ -639,4 +647,67 @@ bool VXSaveSequence::sendChangedCmds(const QList<QByteArray> &frames, QStringLis
     if (permanent && syncAfter)
         return m_model.syncSettingsEx(true, true);
     return true;
+}
+
+// ---- what the device announced ----------------------------------------------------------
+
+QString VXSaveSequence::rangeRefusal(const QString &cmd, const QByteArray &value)
+{
+    // Typed values only: the controls that check a range or a length as the user types.
+    static const QStringList numbers{QStringLiteral("SpinBox"), QStringLiteral("SpinSlider"), QStringLiteral("Slider")};
+    static const QStringList texts{QStringLiteral("LineEdit"), QStringLiteral("TextEdit")};
+    const QMap<QString, VXPageItem> &items = m_model.pageItems();
+    const auto item = items.constFind(cmd);
+    if (item == items.constEnd())
+        return QString();
+    const bool number = numbers.contains(item->controlType);
+    if (!number && !texts.contains(item->controlType))
+        return QString();
+    QString range, def, current;
+    m_model.getCmdValues(cmd, range, def, current);
+    static const QRegularExpression pattern(QStringLiteral("^(-?\\d{1,12})-(-?\\d{1,12})$"));
+    const QRegularExpressionMatch m = pattern.match(range.section(QLatin1Char('_'), 0, 0).trimmed());
+    if (!m.hasMatch())
+        return QString();
+    const qlonglong lo = m.captured(1).toLongLong(), hi = m.captured(2).toLongLong();
+    if (lo > hi)
+        return QString();
+    const QString name = item->displayName.isEmpty() ? cmd : QStringLiteral("%1 (%2)").arg(item->displayName, cmd);
+    if (number) {
+        bool ok = false;
+        const qlonglong v = value.trimmed().toLongLong(&ok);
+        if (ok && v >= lo && v <= hi)
+            return QString();
+        return VXI18nUtil::translate(QStringLiteral("#IDS_Value_OutOfRange"))
+            .arg(name, QString::fromUtf8(value.left(32)), QString::number(lo), QString::number(hi));
+    }
+    // The device counts a text's length in the bytes it is sent.
+    const int length = value.size();
+    if (length >= lo && length <= hi)
+        return QString();
+    const QString shown = item->secret ? QString(QString::fromUtf8(value).size(), QLatin1Char('*'))
+                                       : QString::fromUtf8(value.left(64));
+    return VXI18nUtil::translate(QStringLiteral("#IDS_Text_LengthOutOfRange"))
+        .arg(name, shown, QString::number(length), QString::number(lo), QString::number(hi));
+}
+
+bool VXSaveSequence::leaveOutOfRange(const QString &cmd, const QByteArray &value)
+{
+    const QString why = rangeRefusal(cmd, value);
+    if (why.isEmpty())
+        return false;
+    qCDebug(lcDevice) << "VXSaveSequence: left out of range" << cmd << value.size() << "bytes";
+    m_leftOut.insert(cmd, why);
+    return true;
+}
+
+QStringList VXSaveSequence::takeLeftOut(const QStringList &cmds)
+{
+    QStringList out;
+    for (const QString &c : cmds) {
+        const QString why = m_leftOut.take(c);
+        if (!why.isEmpty())
+            out.append(why);
+    }
+    return out;
 }

@@ -49,6 +49,15 @@ public:
     bool sendChangedCmds(const QList<QByteArray> &frames, QStringList &failed, bool permanent,
                          bool syncAfter, bool quiet);
 
+    // Why a value of a typed setting falls outside what the device announced for it (a
+    // number outside its "^" range, a text whose length is): the user's text for it, empty
+    // when it fits or nothing was announced. Every edit stream leaves such a value out.
+    QString rangeRefusal(const QString &cmd, const QByteArray &value);
+    // Notes the reason when the value falls outside; true then.
+    bool leaveOutOfRange(const QString &cmd, const QByteArray &value);
+    // The reasons noted for those commands since they were last taken, in their order.
+    QStringList takeLeftOut(const QStringList &cmds);
+
 private:
     bool changedRestoreEntry(const ChangedCmdInfo &entry, ChangedCmdInfo &restore) const;
     void announceSaved(const QVariantMap &saved);
@@ -60,4 +69,5 @@ private:
     int m_bufferSize = 0;
     // The texts the last sendChangedCmds could not empty.
     QMap<QString, QByteArray> m_kept;
+    QMap<QString, QString> m_leftOut;
 };

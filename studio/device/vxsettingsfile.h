@@ -27,7 +27,9 @@ public:
     int checkImportFile(const QString &path, QStringList &unknown);
     bool importSettings(const QString &path, QStringList &failed);
     bool collectCmdItems(QMap<QString, VXPageItem> &items, QMap<QString, VXPageItem> &allItems, bool import);
-    bool importConfigLibs(const QString &text);
+    // leftOut receives the library commands whose values were not taken (no settings, or
+    // outside what the device announced); a block that would add one is not taken at all.
+    bool importConfigLibs(const QString &text, QStringList *leftOut = nullptr);
     bool importUnlistedCmds(const QVector<ChangedCmdInfo> &unlisted, QStringList &failed);
 
 private:

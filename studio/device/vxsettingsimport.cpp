@@ -248,8 +248,11 @@ bool VXSettingsFile::importSettings(const QString &path, QStringList &failed)
     bool result = true;
     if (!libraries.isEmpty()) {
         bool ok = false;
-        m_model.onModelThread([&] { ok = importConfigLibs(libraries); });
+        QStringList leftOut;
+        m_model.onModelThread([&] { ok = importConfigLibs(libraries, &leftOut); });
         result = ok;
+        for (const QString &c : qAsConst(leftOut))
+            refuse(c);
     }
     if (!changed.isEmpty()) {
         m_model.onModelThread([&] {
@@ -284,7 +287,7 @@ bool VXSettingsFile::importSettings(const QString &path, QStringList &failed)
     return result;
 }
 
-bool VXSettingsFile::importConfigLibs(const QString &text)
+bool VXSettingsFile::importConfigLibs(const QString &text, QStringList *leftOut)
 {
     if (!m_model.isSupportMPCADD())
         return true;
@@ -293,6 +296,23 @@ bool VXSettingsFile::importConfigLibs(const QString &text)
         ConfigLib temp{QPointer<VXDeviceCommand>(&m_model)};
         ConfigLib *existing = nullptr;
         if (!temp.parseBlock(part.toUtf8()) || !(existing = m_model.journal().libraries().value(temp.id(), nullptr))) {
+            result = false;
+            continue;
+        }
+        // The library's own value stays where the block's is no setting or out of range.
+        bool refused = false;
+        for (const auto &pair : temp.subTagDatas()) {
+            if (m_model.isSettingCmd(pair.first) && !m_model.saveSequence().leaveOutOfRange(pair.first, pair.second))
+                continue;
+            if (leftOut && !leftOut->contains(pair.first))
+                leftOut->append(pair.first);
+            QVariant kept;
+            if (existing->getValue(pair.first, kept))
+                temp.setValue(pair.first, kept, false);
+            else
+                refused = true;
+        }
+        if (refused) {
             result = false;
             continue;
         }

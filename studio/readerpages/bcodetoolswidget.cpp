@@ -355,6 +355,11 @@ VXJobResult BCodeToolsWidget::importJob(VXDeviceCommandPtr command, const QStrin
             failed.append(name);
     if (!rejected.isEmpty())
         result[QStringLiteral("result")] = "0";
+    // Values outside what the reader announced were not sent: the user is told which and why.
+    QStringList leftOut;
+    command->onModelThread([&] { leftOut = command->takeLeftOut(failed); });
+    if (!leftOut.isEmpty())
+        result.insert(QStringLiteral("LeftOut"), leftOut.join(QLatin1Char('\n')).toUtf8());
     if (!failed.isEmpty()) {
         result.insert(QStringLiteral("FailCmdsCnt"), QByteArray::number(failed.size()));
         result.insert(QStringLiteral("FailCmds"), joinCmdList(failed).toUtf8());
@@ -420,6 +425,10 @@ void BCodeToolsWidget::onImportDone(QPointer<BCodeToolsWidget> bar, VXDeviceComm
                                           .arg(failCount)
                                           .arg(second, failed),
                                       okOnly(), 350);
+    const QString leftOut = QString::fromUtf8(result.value(QStringLiteral("LeftOut")));
+    if (!leftOut.isEmpty())
+        WMessageBox::showPlainMessage(tr_("#IDS_Tips"), tr_("#IDS_ValuesLeftOut") + QLatin1Char('\n') + leftOut,
+                                      okOnly(), 450);
     if (bar)
         storeFolder(path);
 }

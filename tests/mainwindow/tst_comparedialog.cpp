@@ -121,6 +121,8 @@ private slots:
     void optionTextsColourButNotFilter();
     void readerLabelsOnBothSides_data();
     void readerLabelsOnBothSides();
+    void shownAsThePageShows_data();
+    void shownAsThePageShows();
     void configLibsCompareCanonical();
     void fileRowsAndEnquiry();
     void takeOverSplit();
@@ -329,6 +331,59 @@ void TstCompareDialog::readerLabelsOnBothSides()
     QCOMPARE(r.current, QString("On"));
     QVERIFY(m_device->setAnswer("^", "ILLENA", "0:Off|1:On"));
     QVERIFY(m_device->setAnswer("&", "ILLENA", "1"));
+    QVERIFY(m_device->resync());
+}
+
+// Each value is named as its page names it: the page's own options (a value they lack is
+// "unknown", never a reader's label of another), a text kept as hex as the text, and a
+// catalogue command the reader does not know not at all.
+void TstCompareDialog::shownAsThePageShows_data()
+{
+    QTest::addColumn<QString>("cmd");
+    QTest::addColumn<QString>("range"); // the reader's "^" answer; empty: as the table has it
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("shown"); // empty: no row
+    QTest::newRow("not among the page's options") << "232STP" << "0:1|1:2" << "0" << "0 (unknown)";
+    QTest::newRow("the reader labels it, the page does not") << "232BAD" << "0:9600|8:115200" << "8" << "8 (unknown)";
+    QTest::newRow("the page's option") << "232BAD" << "" << "4" << "115200";
+    QTest::newRow("hex text") << "NGRSET" << "" << "4E47" << "NG";
+    QTest::newRow("unknown to the reader") << "KBWPOR" << "" << "" << "";
+}
+
+void TstCompareDialog::shownAsThePageShows()
+{
+    QFETCH(QString, cmd);
+    QFETCH(QString, range);
+    QFETCH(QString, value);
+    QFETCH(QString, shown);
+    if (!range.isEmpty())
+        QVERIFY(m_device->setAnswer("^", cmd, range));
+    if (value.isEmpty()) {
+        for (const char *list : {"*", "^", "&"})
+            QVERIFY(m_device->setAnswer(list, cmd, "", DataResultEnq));
+    } else {
+        QVERIFY(m_device->setAnswer("*", cmd, value));
+    }
+    QVERIFY(m_device->resync());
+    CompareWidget dlg{QPointer<VXDeviceCommand>(m_device->command())};
+    CompareDefaultWidget *page = dlg.defaultPage();
+    page->refreshTable();
+    const Row r = rowOf(page, cmd);
+    if (shown.isEmpty()) {
+        QCOMPARE(r.cmd, QString());
+    } else {
+        QCOMPARE(r.cmd, cmd);
+        QCOMPARE(r.current, shown);
+    }
+    // Back to the table's own answers for the next rows.
+    QVERIFY(m_device->setAnswer("*", "232STP", "1"));
+    QVERIFY(m_device->setAnswer("^", "232STP", "1:1 bit|2:2 bits"));
+    QVERIFY(m_device->setAnswer("*", "232BAD", "4"));
+    QVERIFY(m_device->setAnswer("^", "232BAD", "0:9600|1:19200|2:38400|3:57600|4:115200"));
+    QVERIFY(m_device->setAnswer("*", "NGRSET", "4E47"));
+    QVERIFY(m_device->setAnswer("*", "KBWPOR", "0"));
+    QVERIFY(m_device->setAnswer("^", "KBWPOR", "0:USB|1:PS2"));
+    QVERIFY(m_device->setAnswer("&", "KBWPOR", "0"));
     QVERIFY(m_device->resync());
 }
 

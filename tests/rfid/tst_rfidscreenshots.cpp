@@ -22,12 +22,15 @@
 #include "rfidsettingswidget.h"
 
 #include "comboboxex.h"
+#include "comparewidget.h"
+#include "tabwidgetex.h"
 #include "spinboxex.h"
 
 #include <QAbstractButton>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableWidget>
 #include <QListWidget>
 #include <QSpinBox>
 #include <QTableView>
@@ -100,6 +103,7 @@ private slots:
     void antennaQueries();
     void tagFormStates();
     void inventoryRunning();
+    void compareMasked();
 };
 
 void TstRfidScreenshots::frameAfterInventory()
@@ -347,6 +351,38 @@ void TstRfidScreenshots::inventoryRunning()
     QVERIFY(shoot(&frame, "rfid_inventory_running"));
     page->stopButton()->click();
     QTRY_VERIFY_WITH_TIMEOUT(!page->inventoryRunning(), 20000);
+}
+
+// Compare configuration on a reader: the tag password masked as its page masks it, and none of
+// the command controls (input level, tag read, write, lock, kill) among the settings.
+void TstRfidScreenshots::compareMasked()
+{
+    DeviceFixture device;
+    QVERIFY(rfidtest::startReader(device));
+    QVERIFY(device.setAnswer("*", "TAGPWD", "1A2B3C4D"));
+    QVERIFY(device.resync());
+    CompareWidget dlg{QPointer<VXDeviceCommand>(device.command())};
+    dlg.tabs()->setCurrentWidget(dlg.defaultPage());
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    CompareDefaultWidget *page = dlg.defaultPage();
+    page->refreshTable();
+    QTableWidget *t = page->table();
+    QStringList cmds;
+    int password = -1;
+    for (int r = 0; r < t->rowCount(); ++r) {
+        cmds << t->item(r, 1)->data(Qt::UserRole).toString();
+        if (cmds.last() == "TAGPWD")
+            password = r;
+    }
+    for (const char *c : {"URFGIN", "URFTKL", "URFTLK", "URFTRD", "URFTWR"})
+        QVERIFY2(!cmds.contains(c), c);
+    QVERIFY2(password >= 0, qPrintable(cmds.join(',')));
+    QCOMPARE(t->item(password, 3)->text(), QString("********"));
+    QCOMPARE(t->item(password, 3)->toolTip(), QString("********"));
+    // Masked, yet told apart from the default.
+    QCOMPARE(t->item(password, 3)->background().color(), QColor(234, 177, 119));
+    QVERIFY(shoot(&dlg, "rfid_compare", "1A2B3C4D"));
 }
 
 VX_RFID_TEST_MAIN(TstRfidScreenshots)

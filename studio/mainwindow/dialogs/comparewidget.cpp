@@ -7,6 +7,7 @@
 #include "mainframe.h"
 #include "tabwidgetex.h"
 #include "vxdatastreamframe.h"
+#include "vxcommoncontrols.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
 #include "vxhostwindow.h"
@@ -51,6 +52,13 @@ bool isCommandName(const QString &name)
 {
     static const QRegularExpression re(QStringLiteral("^[A-Z0-9]{6}$"));
     return re.match(name).hasMatch();
+}
+
+// Hex digits of a text setting as the text itself; anything else as it stands.
+QString hexText(const QString &value)
+{
+    static const QRegularExpression hex(QStringLiteral("^([0-9A-Fa-f]{2})+$"));
+    return hex.match(value).hasMatch() ? QString::fromUtf8(QByteArray::fromHex(value.toLatin1())) : value;
 }
 
 QTableWidgetItem *centredItem(const QString &text)
@@ -232,6 +240,10 @@ void CompareBaseWidget::refreshTable()
     QHash<QString, QString> translatedOptions;
     for (auto it = rows.constBegin(); it != rows.constEnd(); ++it) {
         const QString &name = it.key();
+        // A catalogue command this reader does not know has nothing to compare: no row of
+        // empty cells. File-only commands stay; the query after reading the file names them.
+        if (m_compared.contains(name) && name != kMpcadd && !m_cmd->isCmdAnswered(name))
+            continue;
         QString current = currentValue(m_cmd.data(), name);
         QString reference = compareValue(name);
         if (name == kMpcadd) {
@@ -244,43 +256,50 @@ void CompareBaseWidget::refreshTable()
         if (!(unfiltered || (m_showMatched && equal) || (m_showUnmatched && !equal)))
             continue;
         const QString display = tr_(it->displayName.isEmpty() ? name : it->displayName);
-        // Pages that leave the options to the device get them from its range answer.
-        QString options;
-        if (it->stringList.isEmpty()) {
-            options = m_cmd->getOriginalValueString(name);
-        } else {
-            auto cached = translatedOptions.constFind(it->stringList);
-            if (cached == translatedOptions.constEnd())
-                cached = translatedOptions.insert(it->stringList, tr_(it->stringList));
-            options = *cached;
+        // Both sides are named as the page names them: the options the page's control offers
+        // (its own the reader allows, else the reader's labelled ones), and a value they lack as
+        // the page's "unknown" entry. Without options a value shows as it stands.
+        const QString range = m_cmd->getOriginalValueString(name);
+        QVariantList offered;
+        if (!it->stringList.isEmpty() || !readerLabelledOptions(range).isEmpty()) {
+            _tagVXPropertyItem probe;
+            if (!it->stringList.isEmpty()) {
+                auto cached = translatedOptions.constFind(it->stringList);
+                if (cached == translatedOptions.constEnd())
+                    cached = translatedOptions.insert(it->stringList, tr_(it->stringList));
+                probe.stringList = *cached;
+            }
+            probe.limit = range;
+            offered = itemOfferedOptions(&probe, QStringList());
         }
-        // Both sides are shown by the same labels: the page's, else those of the reader's range
-        // answer (which may follow a range, as in "0-1_0:Off|1:On").
-        QVariantList readerOptions;
-        bool readerRead = false;
         const auto label = [&](QString &value) {
-            QString text;
             if (value.isEmpty())
                 return;
-            if (!options.isEmpty() && findStringListText(options, value, &text) && text != value) {
-                value = text;
+            // A password is shown as the page shows it: never in clear.
+            if (it->secret) {
+                value = QString(8, QLatin1Char('*'));
                 return;
             }
-            if (!readerRead) {
-                readerOptions = readerLabelledOptions(m_cmd->getOriginalValueString(name));
-                readerRead = true;
+            // A text kept as hex is shown as the text, as the page's preview does.
+            if (it->controlType == QLatin1String("HexEdit")) {
+                value = hexText(value);
+                return;
             }
-            for (const QVariant &v : readerOptions) {
-                const VXFeatureInfo f = v.value<VXFeatureInfo>();
+            if (offered.isEmpty())
+                return;
+            for (const QVariant &v : qAsConst(offered)) {
+                const VXFeatureInfo f = toFeatureInfo(v);
                 if (f.value == value) {
                     value = f.text.toString();
                     return;
                 }
             }
+            value = tr_(QStringLiteral("#IDS_UnknownOption")).arg(value);
         };
         label(current);
         label(reference);
-        setRow(listed++, name, display, reference, current);
+        // Coloured by the shown texts; a masked password by its values, which stay unseen.
+        setRow(listed++, name, display, reference, current, it->secret ? equal : reference == current);
     }
     m_table->setRowCount(listed);
     m_table->setUpdatesEnabled(true);
@@ -288,7 +307,7 @@ void CompareBaseWidget::refreshTable()
 }
 
 void CompareBaseWidget::setRow(int row, const QString &cmd, const QString &name, const QString &reference,
-                               const QString &current)
+                               const QString &current, bool same)
 {
     auto *box = qobject_cast<QCheckBox *>(m_table->cellWidget(row, 0));
     if (!box) {
@@ -303,7 +322,7 @@ void CompareBaseWidget::setRow(int row, const QString &cmd, const QString &name,
     title->setData(Qt::UserRole, cmd);
     title->setData(Qt::UserRole + 1, name.isEmpty() ? cmd : name);
     m_table->setItem(row, 1, title);
-    const QColor colour = reference == current ? QColor(240, 240, 240) : QColor(234, 177, 119);
+    const QColor colour = same ? QColor(240, 240, 240) : QColor(234, 177, 119);
     auto *ref = centredItem(reference);
     auto *cur = centredItem(current);
     ref->setBackground(colour);
@@ -357,8 +376,18 @@ void CompareBaseWidget::copySelected()
         _struResultUserDatas none;
         m_cmd->setCmdValues(ordinary, none);
     }
+    // A reference value outside what the device announced was not taken: say which and why.
+    QStringList taken;
     if (!configLibs.isEmpty() && m_cmd)
-        m_cmd->importConfigLibs(configLibs);
+        m_cmd->importConfigLibs(configLibs, &taken);
+    for (const ChangedCmdInfo &e : reboot + ordinary)
+        taken.append(e.cmd);
+    const QStringList leftOut = m_cmd ? m_cmd->takeLeftOut(taken) : QStringList();
+    if (!leftOut.isEmpty())
+        WMessageBox::showPlainMessage(tr_(QStringLiteral("#IDS_Tips")),
+                                      tr_(QStringLiteral("#IDS_ValuesLeftOut")) + QLatin1Char('\n')
+                                          + leftOut.join(QLatin1Char('\n')),
+                                      tr_(QStringLiteral("#IDS_MessageBox_OK")), 450);
     if (streamTaken) {
         if (BCodeEditFrame *frame = VXOpenFrames::frame<BCodeEditFrame>())
             frame->OnSlotConfigLibStreamMode(streamOn);

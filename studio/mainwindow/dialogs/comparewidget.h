@@ -60,7 +60,7 @@ protected:
     void loadCommands();
     void initTable(QBoxLayout *layout);
     void setRow(int row, const QString &cmd, const QString &name, const QString &reference,
-                const QString &current);
+                const QString &current, bool same);
 
     QStringList m_headers;
     QTableWidget *m_table = nullptr;
