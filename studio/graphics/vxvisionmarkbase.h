@@ -61,7 +61,7 @@ STUDIO_GRAPHICS_TEST_EXPORT bool readJsonObjectMembers(const QJsonObject &object
 // While a pass lives, the point labels drawn through its painter keep out of each other's way:
 // a label that would cover one drawn before goes down a line at a time. The mark kit holds one
 // over each paint of a result's marks.
-class STUDIO_GRAPHICS_EXPORT VXLabelPass
+class STUDIO_GRAPHICS_TEST_EXPORT VXLabelPass
 {
 public:
     explicit VXLabelPass(const QPainter *painter);
