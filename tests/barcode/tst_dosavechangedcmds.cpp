@@ -6,6 +6,7 @@
 #include "../common/barcodepagetest.h"
 #include "devicefixture.h"
 #include "../common/modalanswers.h"
+#include "dataformatdialogs.h"
 
 #include "bcodepropertywidget.h"
 #include "changedcmdslistdlg.h"
@@ -216,6 +217,24 @@ void TstDoSaveChangedCmds::clearAllDataFormatsOffline()
     QTRY_COMPARE(model->changedCmds().size(), 1);
     QCOMPARE(model->changedCmds().first().cmd, QString("DFMADD"));
     QCOMPARE(model->changedCmds().first().value.toString(), QString());
+    // The pending list says what Save erases and what "Do not save" brings back, in the
+    // format list's words, under a column naming the offline model.
+    {
+        ChangedCmdsListDlg pending(QPointer<VXDeviceCommand>(model), false, nullptr);
+        pending.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pending));
+        auto cellText = [&pending](int c) {
+            auto *l = qobject_cast<QLabel *>(pending.table()->cellWidget(0, c));
+            return l ? l->text() : QString();
+        };
+        QCOMPARE(cellText(ChangedCmdsListDlg::oldColumn()), DataFormatListDlg::describeList(before));
+        QVERIFY2(cellText(ChangedCmdsListDlg::oldColumn()).startsWith("Data Format "),
+                 qPrintable(cellText(ChangedCmdsListDlg::oldColumn())));
+        QCOMPARE(cellText(ChangedCmdsListDlg::newColumn()), tr_("#IDS_DataFormatNoRule"));
+        QCOMPARE(pending.table()->horizontalHeaderItem(ChangedCmdsListDlg::oldColumn())->text(),
+                 tr_("#IDS_ChangedCmds_OldOffline"));
+        QVERIFY(vxtest::shootScreen(&pending, QStringLiteral("pending-dataformats-offline")));
+    }
     // "Do not save": the formats from before go back to the model.
     QString failText;
     QVERIFY(model->restoreChangedCmds(&failText, true));
