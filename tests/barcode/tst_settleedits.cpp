@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -100,7 +101,7 @@ void TstSettleEdits::typedValueSettledBeforeAskingOrLeaving_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("action");
     QTest::addColumn<int>("pauseMs");
-    const QStringList actions{"home", "close", "language", "update", "search"};
+    const QStringList actions{"home", "close", "language", "update", "search", "history", "save"};
     for (const QString &field : {QStringLiteral("SCNDLY"), QStringLiteral("PRESTR")})
         for (const QString &action : actions)
             for (int pause : {0, 400, 800})
@@ -176,6 +177,12 @@ void TstSettleEdits::typedValueSettledBeforeAskingOrLeaving()
             }
             QVERIFY(chosen);
             chosen->trigger();
+        } else if (action == "history" || action == "save") {
+            // The tools bar: the change history lists the value; Save to device stores it.
+            auto *button = frame->findChild<QPushButton *>(action == "history" ? QStringLiteral("Id_Btn_ConfigHistory")
+                                                                                : QStringLiteral("Id_Btn_SaveToDevice"));
+            QVERIFY(button);
+            button->click();
         } else if (action == "search") {
             // A hit on another page: it opens that page; nothing is asked.
             VXSearchCmd popup(frame);
@@ -186,7 +193,7 @@ void TstSettleEdits::typedValueSettledBeforeAskingOrLeaving()
         }
         seen = modal.seen;
     }
-    if (action == "search") {
+    if (action == "search" || action == "save") {
         QVERIFY2(seen.isEmpty(), qPrintable(seen.join(',')));
     } else {
         QCOMPARE(seen, QStringList{"ChangedCmdsListDlg"});
@@ -198,8 +205,13 @@ void TstSettleEdits::typedValueSettledBeforeAskingOrLeaving()
     QCOMPARE(device->currentState({field}).value(field).toString(), typed);
     QPointer<VXDeviceCommand> command = page->command();
     QVERIFY(command);
-    QCOMPARE(command->getChangedValue(field).toString(), typed);
     QCOMPARE(sentToReader(log, field).count(QStringLiteral("#") + field + typed), 1);
+    if (action == "save") {
+        QTRY_COMPARE(device->storedState().value(field).toString(), typed);
+        QTRY_VERIFY(!command->getChangedValue(field).isValid());
+    } else {
+        QCOMPARE(command->getChangedValue(field).toString(), typed);
+    }
 }
 
 // Prefix "ABC", then emptied three ways: cleared in the field, "Do not save" back to an empty
