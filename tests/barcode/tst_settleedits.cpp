@@ -19,6 +19,8 @@
 #include "vxdevicecommand.h"
 #include "vxeditcommit.h"
 #include "vxsearchcmd.h"
+#include "vxreadercontrols.h"
+#include "vxwlsclpbutton.h"
 #include "wmessagebox.h"
 
 #include <QAbstractButton>
@@ -75,7 +77,11 @@ class TstSettleEdits : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { bctest::registerControls(); }
+    void initTestCase()
+    {
+        bctest::registerControls();
+        registerReaderControls();
+    }
     void emptiedText_data();
     void emptiedText();
     void typedValueSettledBeforeAskingOrLeaving_data();
@@ -101,7 +107,7 @@ void TstSettleEdits::typedValueSettledBeforeAskingOrLeaving_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("action");
     QTest::addColumn<int>("pauseMs");
-    const QStringList actions{"home", "close", "language", "update", "search", "history", "save"};
+    const QStringList actions{"home", "close", "language", "update", "search", "history", "save", "restart"};
     for (const QString &field : {QStringLiteral("SCNDLY"), QStringLiteral("PRESTR")})
         for (const QString &action : actions)
             for (int pause : {0, 400, 800})
@@ -183,6 +189,13 @@ void TstSettleEdits::typedValueSettledBeforeAskingOrLeaving()
                                                                                 : QStringLiteral("Id_Btn_SaveToDevice"));
             QVERIFY(button);
             button->click();
+        } else if (action == "restart") {
+            // "Apply and restart" on another topic: asked about first; Cancel keeps the reader up.
+            CommandPropertyWidget *controls = studiopath::openTopic(frame, "Page Reader Controls.xml");
+            QVERIFY(controls);
+            auto *restart = qobject_cast<VXWLSCLPButton *>(controls->findControl("WLSCLP"));
+            QVERIFY(restart && restart->button());
+            restart->button()->click();
         } else if (action == "search") {
             // A hit on another page: it opens that page; nothing is asked.
             VXSearchCmd popup(frame);
