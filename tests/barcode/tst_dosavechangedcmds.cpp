@@ -13,11 +13,13 @@
 #include "changedcmdtext.h"
 #include "dosavechangedcmds.h"
 #include "mainframe.h"
+#include "toastlabel.h"
 #include "vxdevicecommand.h"
 #include "vxdataformat.h"
 #include "vxscreenaudit.h"
 #include "vxi18nutil.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -47,6 +49,7 @@ private slots:
     void sequence();
     void declinedAfterFailureSendsNoAction();
     void clearAllDataFormatsOffline();
+    void offlineSaveToast();
     void emptyHistoryFlushesSleepTime();
     void noConnector();
     void listDialog();
@@ -240,6 +243,31 @@ void TstDoSaveChangedCmds::clearAllDataFormatsOffline()
     QVERIFY(model->restoreChangedCmds(&failText, true));
     QCOMPARE(model->currentDataFormats(), before);
     QVERIFY(model->changedCmds().isEmpty());
+}
+
+// Save on leaving an offline model: the toast over the window names the offline model.
+void TstDoSaveChangedCmds::offlineSaveToast()
+{
+    MainFrame main;
+    main.resize(1200, 800);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    DeviceFixture device;
+    QVERIFY(device.start(DeviceFixture::Offline));
+    device.command()->addChangedCmd({"BEPVOL", "", "2", "High", 0});
+    ModalAnswers modal({ModalAnswers::click("btnSave")});
+    QVERIFY(DoSaveChangedCmds(QPointer<VXDeviceConnector>(device.connector()), true, true));
+    QCOMPARE(modal.seen, QStringList{"ChangedCmdsListDlg"});
+    const QString text = tr_("#IDS_SaveChangedCmds_SuccessOffline");
+    QVERIFY(!text.contains("device"));
+    ToastLabel *toast = nullptr;
+    QTRY_VERIFY([&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *t = qobject_cast<ToastLabel *>(w); t && t->text() == text && t->isVisible())
+                toast = t;
+        return toast != nullptr;
+    }());
+    QVERIFY(vxtest::shootScreen(toast, QStringLiteral("save-offline-toast")));
 }
 
 void TstDoSaveChangedCmds::emptyHistoryFlushesSleepTime()
