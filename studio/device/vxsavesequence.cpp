@@ -31,12 +31,12 @@ QStringList frameCommands(const QByteArray &frame)
     return cmds;
 }
 
-// Commands whose bare form is no emptied text: actions that take no value, and the script
-// read-back the save itself sends bare after a script.
+// Commands that take no value (actions, and the queries a script or format send ends with):
+// their bare form is no emptied text.
 bool isValuelessAction(const QString &cmd)
 {
     return cmd == QLatin1String("DFMCAL") || cmd == QLatin1String("DLPCLR") || cmd == QLatin1String("LUACLR")
-        || cmd == QLatin1String("LUAQRY");
+        || cmd == QLatin1String("DFMQCU") || cmd == QLatin1String("DFMQFA") || cmd.endsWith(QLatin1String("QRY"));
 }
 
 // The command thread's frame, so a script piece keeps its last ";" here as well.

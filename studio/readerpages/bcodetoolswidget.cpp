@@ -165,6 +165,11 @@ void BCodeToolsWidget::OnToolBtnClicked()
     auto *button = qobject_cast<QPushButton *>(sender());
     if (!m_command || !button)
         return;
+    // Every action of the bar saves, reads or lists the settings: a value still being typed
+    // is settled first.
+    m_command->settleEdits();
+    if (!m_command)
+        return;
     const QString name = button->objectName();
     if (name == QLatin1String("Id_Btn_ImportCfg")) {
         importSettings(button);

@@ -188,6 +188,8 @@ void ChangedCmdsListDlg::fillList()
         oldLabel->setObjectName(QStringLiteral("labOld"));
         QLabel *newLabel = cell(r, newColumn(), now, nowDetail.isEmpty() ? now : nowDetail);
         newLabel->setObjectName(QStringLiteral("labNew"));
+        oldLabel->setWordWrap(true);
+        newLabel->setWordWrap(true);
         if (m_historyMode) {
             const QString at = e.changedAt.isValid() ? QLocale().toString(e.changedAt.time(), QStringLiteral("HH:mm:ss"))
                                                      : QString();
@@ -204,6 +206,27 @@ void ChangedCmdsListDlg::fillList()
         m_table->setColumnWidth(timeColumn(),
                                 qMax(timeWidth, fm.horizontalAdvance(m_table->horizontalHeaderItem(timeColumn())->text()) + 20));
         m_table->setColumnWidth(undoColumn(), qMax(35, fm.horizontalAdvance(QStringLiteral("X")) + 20));
+    }
+}
+
+void ChangedCmdsListDlg::showEvent(QShowEvent *event)
+{
+    WDialogEx::showEvent(event);
+    fitRowHeights();
+}
+
+void ChangedCmdsListDlg::fitRowHeights()
+{
+    // The column widths are known once the dialog is laid out.
+    for (int r = 0; r < m_table->rowCount(); ++r) {
+        int height = m_table->rowHeight(r);
+        for (int c : {oldColumn(), newColumn()}) {
+            auto *label = qobject_cast<QLabel *>(m_table->cellWidget(r, c));
+            const int width = m_table->columnWidth(c);
+            if (label && width > 0)
+                height = qMax(height, label->heightForWidth(width - 2 * m_table->frameWidth()) + 8);
+        }
+        m_table->setRowHeight(r, height);
     }
 }
 

@@ -32,9 +32,14 @@ public:
     static constexpr int timeColumn() { return 3; }
     static constexpr int undoColumn() { return 4; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void fillList();
     void addUndoButton(int row, const QString &cmd);
+    // Rows as tall as their wrapped values (a list of data formats runs over several lines).
+    void fitRowHeights();
 
     QTableWidget *m_table = nullptr;
     bool m_historyMode = false;

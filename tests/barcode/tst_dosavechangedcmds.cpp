@@ -6,17 +6,20 @@
 #include "../common/barcodepagetest.h"
 #include "devicefixture.h"
 #include "../common/modalanswers.h"
+#include "dataformatdialogs.h"
 
 #include "bcodepropertywidget.h"
 #include "changedcmdslistdlg.h"
 #include "changedcmdtext.h"
 #include "dosavechangedcmds.h"
 #include "mainframe.h"
+#include "toastlabel.h"
 #include "vxdevicecommand.h"
 #include "vxdataformat.h"
 #include "vxscreenaudit.h"
 #include "vxi18nutil.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -46,6 +49,7 @@ private slots:
     void sequence();
     void declinedAfterFailureSendsNoAction();
     void clearAllDataFormatsOffline();
+    void offlineSaveToast();
     void emptyHistoryFlushesSleepTime();
     void noConnector();
     void listDialog();
@@ -216,11 +220,54 @@ void TstDoSaveChangedCmds::clearAllDataFormatsOffline()
     QTRY_COMPARE(model->changedCmds().size(), 1);
     QCOMPARE(model->changedCmds().first().cmd, QString("DFMADD"));
     QCOMPARE(model->changedCmds().first().value.toString(), QString());
+    // The pending list says what Save erases and what "Do not save" brings back, in the
+    // format list's words, under a column naming the offline model.
+    {
+        ChangedCmdsListDlg pending(QPointer<VXDeviceCommand>(model), false, nullptr);
+        pending.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pending));
+        auto cellText = [&pending](int c) {
+            auto *l = qobject_cast<QLabel *>(pending.table()->cellWidget(0, c));
+            return l ? l->text() : QString();
+        };
+        QCOMPARE(cellText(ChangedCmdsListDlg::oldColumn()), DataFormatListDlg::describeList(before));
+        QVERIFY2(cellText(ChangedCmdsListDlg::oldColumn()).startsWith("Data Format "),
+                 qPrintable(cellText(ChangedCmdsListDlg::oldColumn())));
+        QCOMPARE(cellText(ChangedCmdsListDlg::newColumn()), tr_("#IDS_DataFormatNoRule"));
+        QCOMPARE(pending.table()->horizontalHeaderItem(ChangedCmdsListDlg::oldColumn())->text(),
+                 tr_("#IDS_ChangedCmds_OldOffline"));
+        QVERIFY(vxtest::shootScreen(&pending, QStringLiteral("pending-dataformats-offline")));
+    }
     // "Do not save": the formats from before go back to the model.
     QString failText;
     QVERIFY(model->restoreChangedCmds(&failText, true));
     QCOMPARE(model->currentDataFormats(), before);
     QVERIFY(model->changedCmds().isEmpty());
+}
+
+// Save on leaving an offline model: the toast over the window names the offline model.
+void TstDoSaveChangedCmds::offlineSaveToast()
+{
+    MainFrame main;
+    main.resize(1200, 800);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    DeviceFixture device;
+    QVERIFY(device.start(DeviceFixture::Offline));
+    device.command()->addChangedCmd({"BEPVOL", "", "2", "High", 0});
+    ModalAnswers modal({ModalAnswers::click("btnSave")});
+    QVERIFY(DoSaveChangedCmds(QPointer<VXDeviceConnector>(device.connector()), true, true));
+    QCOMPARE(modal.seen, QStringList{"ChangedCmdsListDlg"});
+    const QString text = tr_("#IDS_SaveChangedCmds_SuccessOffline");
+    QVERIFY(!text.contains("device"));
+    ToastLabel *toast = nullptr;
+    QTRY_VERIFY([&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *t = qobject_cast<ToastLabel *>(w); t && t->text() == text && t->isVisible())
+                toast = t;
+        return toast != nullptr;
+    }());
+    QVERIFY(vxtest::shootScreen(toast, QStringLiteral("save-offline-toast")));
 }
 
 void TstDoSaveChangedCmds::emptyHistoryFlushesSleepTime()

@@ -19,20 +19,20 @@
 #include "vxdevicecommand.h"
 #include "vxeditcommit.h"
 #include "vxsearchcmd.h"
+#include "vxreadercontrols.h"
+#include "vxwlsclpbutton.h"
 #include "wmessagebox.h"
 
 #include <QAbstractButton>
 #include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QXmlStreamReader>
 
 namespace {
 
@@ -52,51 +52,6 @@ QStringList sentToReader(const QString &logPath, const QString &cmd)
             out << text;
     }
     return out;
-}
-
-// The sample reader as a JSON table, its Prefix "ABC" and read, not cleared, by the bare
-// command: a reader that takes "#PRESTR" as the query it is elsewhere.
-QString queryingPrefixTable(const QTemporaryDir &dir)
-{
-    QFile in(FakeReaderProcess::sampleTable());
-    if (!in.open(QIODevice::ReadOnly))
-        return QString();
-    QJsonObject commands;
-    QXmlStreamReader xml(&in);
-    QJsonObject entry;
-    QString name, field;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement()) {
-            field = xml.name().toString();
-        } else if (xml.isCharacters() && !xml.isWhitespace()) {
-            const QString text = xml.text().toString().trimmed();
-            if (field == QLatin1String("CommandName"))
-                name = text;
-            else if (field == QLatin1String("Default"))
-                entry.insert("value", text);
-            else if (field == QLatin1String("SettingsList"))
-                entry.insert("list", text);
-        } else if (xml.isEndElement() && xml.name() != QLatin1String("CommandName") && !name.isEmpty()
-                   && xml.name() != QLatin1String("Default") && xml.name() != QLatin1String("SettingsList")
-                   && xml.name() != QLatin1String("Minimum") && xml.name() != QLatin1String("Maximum")) {
-            if (name.size() == 6)
-                commands.insert(name, entry);
-            name.clear();
-            entry = QJsonObject();
-        }
-        if (xml.isEndElement())
-            field.clear();
-    }
-    if (!commands.contains("PRESTR"))
-        return QString();
-    commands.insert("PRESTR", QJsonObject{{"value", "ABC"}, {"query", true}});
-    const QString path = dir.filePath(QStringLiteral("querying.json"));
-    QFile out(path);
-    if (!out.open(QIODevice::WriteOnly)
-        || out.write(QJsonDocument(QJsonObject{{"commands", commands}}).toJson()) < 0)
-        return QString();
-    return path;
 }
 
 // The "new value" cells of the pending-changes question.
@@ -122,8 +77,13 @@ class TstSettleEdits : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { bctest::registerControls(); }
-    void emptiedTextTheReaderKeeps();
+    void initTestCase()
+    {
+        bctest::registerControls();
+        registerReaderControls();
+    }
+    void emptiedText_data();
+    void emptiedText();
     void typedValueSettledBeforeAskingOrLeaving_data();
     void typedValueSettledBeforeAskingOrLeaving();
     void cleanupTestCase()
@@ -147,7 +107,7 @@ void TstSettleEdits::typedValueSettledBeforeAskingOrLeaving_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("action");
     QTest::addColumn<int>("pauseMs");
-    const QStringList actions{"home", "close", "language", "update", "search"};
+    const QStringList actions{"home", "close", "language", "update", "search", "history", "save", "restart"};
     for (const QString &field : {QStringLiteral("SCNDLY"), QStringLiteral("PRESTR")})
         for (const QString &action : actions)
             for (int pause : {0, 400, 800})
@@ -223,6 +183,19 @@ void TstSettleEdits::typedValueSettledBeforeAskingOrLeaving()
             }
             QVERIFY(chosen);
             chosen->trigger();
+        } else if (action == "history" || action == "save") {
+            // The tools bar: the change history lists the value; Save to device stores it.
+            auto *button = frame->findChild<QPushButton *>(action == "history" ? QStringLiteral("Id_Btn_ConfigHistory")
+                                                                                : QStringLiteral("Id_Btn_SaveToDevice"));
+            QVERIFY(button);
+            button->click();
+        } else if (action == "restart") {
+            // "Apply and restart" on another topic: asked about first; Cancel keeps the reader up.
+            CommandPropertyWidget *controls = studiopath::openTopic(frame, "Page Reader Controls.xml");
+            QVERIFY(controls);
+            auto *restart = qobject_cast<VXWLSCLPButton *>(controls->findControl("WLSCLP"));
+            QVERIFY(restart && restart->button());
+            restart->button()->click();
         } else if (action == "search") {
             // A hit on another page: it opens that page; nothing is asked.
             VXSearchCmd popup(frame);
@@ -233,7 +206,7 @@ void TstSettleEdits::typedValueSettledBeforeAskingOrLeaving()
         }
         seen = modal.seen;
     }
-    if (action == "search") {
+    if (action == "search" || action == "save") {
         QVERIFY2(seen.isEmpty(), qPrintable(seen.join(',')));
     } else {
         QCOMPARE(seen, QStringList{"ChangedCmdsListDlg"});
@@ -245,70 +218,111 @@ void TstSettleEdits::typedValueSettledBeforeAskingOrLeaving()
     QCOMPARE(device->currentState({field}).value(field).toString(), typed);
     QPointer<VXDeviceCommand> command = page->command();
     QVERIFY(command);
-    QCOMPARE(command->getChangedValue(field).toString(), typed);
     QCOMPARE(sentToReader(log, field).count(QStringLiteral("#") + field + typed), 1);
+    if (action == "save") {
+        QTRY_COMPARE(device->storedState().value(field).toString(), typed);
+        QTRY_VERIFY(!command->getChangedValue(field).isValid());
+    } else {
+        QCOMPARE(command->getChangedValue(field).toString(), typed);
+    }
 }
 
-// Prefix "ABC" on a reader that reads a bare "#PRESTR" as a query: clearing the field tells
-// the user at once, shows "ABC" again and leaves nothing pending; "Do not save" back to an
-// empty Prefix and Save of an emptied Prefix say the same instead of reporting success.
-void TstSettleEdits::emptiedTextTheReaderKeeps()
+// Prefix "ABC", then emptied three ways: cleared in the field, "Do not save" back to an empty
+// Prefix, and Save of an emptied Prefix. A reader (over TCP or a serial line) reads the bare
+// "PRESTR" as the query it is elsewhere and keeps its text: the user is told at once, the
+// field shows what the reader keeps, nothing is left pending. The offline model takes the
+// bare form as empty: the emptied Prefix is an ordinary pending edit.
+void TstSettleEdits::emptiedText_data()
 {
-    QTemporaryDir dir;
-    const QString table = queryingPrefixTable(dir);
-    QVERIFY(!table.isEmpty());
-    const QString log = dir.filePath("commands.log");
+    QTest::addColumn<int>("backend");
+    QTest::addColumn<bool>("keeps");
+    QTest::newRow("network reader") << int(DeviceFixture::Tcp) << true;
+    QTest::newRow("serial reader") << int(DeviceFixture::Pty) << true;
+    QTest::newRow("offline model") << int(DeviceFixture::Offline) << false;
+}
+
+void TstSettleEdits::emptiedText()
+{
+    QFETCH(int, backend);
+    QFETCH(bool, keeps);
     DeviceFixture device;
-    device.setFakeArgs({"--command-log", log});
-    MainFrame main;
-    QVERIFY(studiopath::showMain(main));
-    BCodeEditFrame *frame = studiopath::openFake(main, device, DeviceEditMode_AdvancedSettings, 20000, table);
-    QVERIFY(frame);
-    CommandPropertyWidget *page = studiopath::openTopic(frame, "Page Prefix Suffix.xml");
+    QVERIFY(device.start(DeviceFixture::Backend(backend)));
+    BCodeEditFrame frame;
+    frame.resize(1400, 800);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QVERIFY(frame.init(device.deviceId(), QVariant(1)));
+    CommandPropertyWidget *page = studiopath::openTopic(&frame, "Page Prefix Suffix.xml");
     QVERIFY(page);
     auto *edit = qobject_cast<QLineEdit *>(settleField(page, "PRESTR"));
     QVERIFY(edit);
-    QCOMPARE(edit->text(), QString("ABC"));
     QPointer<VXDeviceCommand> command = page->command();
     QVERIFY(command);
-
-    // Cleared and Return: the bare command goes out, the reader answers "ABC".
-    MainFrame::clearToastCalls();
-    edit->setFocus(Qt::MouseFocusReason);
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClick(edit, Qt::Key_Return);
-    QTRY_VERIFY(!bctest::toastTexts().filter("ABC").isEmpty());
-    const QString told = bctest::toastTexts().filter("ABC").first();
-    QVERIFY2(!told.contains("#IDS_") && told.contains("\"ABC\""), qPrintable(told));
-    QTRY_COMPARE(edit->text(), QString("ABC"));
-    QVERIFY(!command->getChangedValue("PRESTR").isValid());
-    QCOMPARE(device.currentState({"PRESTR"}).value("PRESTR").toString(), QString("ABC"));
-
-    // Save of an emptied Prefix (an entry as an offline model or a restart setting keeps it):
-    // the save names the kept text and the page shows "ABC".
-    command->addChangedCmd({"PRESTR", "#IDS_Cmd_PRESTR", QString(), QString(), 0});
+    auto type = [edit](const QString &text) {
+        edit->setFocus(Qt::MouseFocusReason);
+        edit->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(edit, Qt::Key_Delete);
+        else
+            QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    };
+    auto held = [&command] { return QString::fromUtf8(command->getValue("PRESTR")); };
+    // "ABC" typed and saved: the device holds it.
+    type("ABC");
+    QTRY_COMPARE(command->getChangedValue("PRESTR").toString(), QString("ABC"));
     QString failText;
-    command->saveChangedCmds(&failText, false);
-    QVERIFY2(failText.contains("\"ABC\""), qPrintable(failText));
-    QVERIFY(!command->getChangedValue("PRESTR").isValid());
-    QTRY_COMPARE(edit->text(), QString("ABC"));
+    QVERIFY(command->saveChangedCmds(&failText, false));
+    QCOMPARE(held(), QString("ABC"));
 
-    // "Do not save" back to an empty Prefix: XYZ typed over a Prefix the studio read as
-    // empty; the restore's bare command leaves the reader on XYZ, and that is said and shown.
+    // Cleared in the field.
+    MainFrame::clearToastCalls();
+    type(QString());
+    if (keeps) {
+        QTRY_VERIFY(!bctest::toastTexts().filter("ABC").isEmpty());
+        const QString told = bctest::toastTexts().filter("ABC").first();
+        QVERIFY2(!told.contains("#IDS_") && told.contains("\"ABC\""), qPrintable(told));
+        QTRY_COMPARE(edit->text(), QString("ABC"));
+        QVERIFY(!command->getChangedValue("PRESTR").isValid());
+        QCOMPARE(held(), QString("ABC"));
+        // Save of an emptied Prefix (kept pending as a restart setting is): named, not saved.
+        command->addChangedCmd({"PRESTR", "#IDS_Cmd_PRESTR", QString(), QString(), 0});
+    } else {
+        QTRY_VERIFY(command->getChangedValue("PRESTR").isValid());
+        QCOMPARE(command->getChangedValue("PRESTR").toString(), QString());
+        QCOMPARE(edit->text(), QString());
+        QVERIFY(bctest::toastTexts().filter("ABC").isEmpty());
+    }
+    failText.clear();
+    command->saveChangedCmds(&failText, false);
+    QVERIFY(!command->getChangedValue("PRESTR").isValid());
+    if (keeps) {
+        QVERIFY2(failText.contains("\"ABC\""), qPrintable(failText));
+        QTRY_COMPARE(edit->text(), QString("ABC"));
+        QCOMPARE(held(), QString("ABC"));
+    } else {
+        QVERIFY2(failText.isEmpty(), qPrintable(failText));
+        QCOMPARE(edit->text(), QString());
+        QCOMPARE(held(), QString());
+    }
+
+    // "Do not save" back to an empty Prefix: XYZ typed over a Prefix the studio holds as
+    // empty; the restore sends the bare command.
     QVERIFY(command->updateTagValue("PRESTR", QByteArray("\x06")));
-    edit->setFocus(Qt::MouseFocusReason);
-    edit->selectAll();
-    QTest::keyClicks(edit, "XYZ");
-    QTest::keyClick(edit, Qt::Key_Return);
+    type("XYZ");
     QTRY_COMPARE(command->getChangedValue("PRESTR").toString(), QString("XYZ"));
     failText.clear();
     QVERIFY(command->restoreChangedCmds(&failText, false));
-    QVERIFY2(failText.contains("\"XYZ\""), qPrintable(failText));
     QVERIFY(!command->getChangedValue("PRESTR").isValid());
-    QCOMPARE(edit->text(), QString("XYZ"));
-    QCOMPARE(device.currentState({"PRESTR"}).value("PRESTR").toString(), QString("XYZ"));
-    QCOMPARE(sentToReader(log, "PRESTR"), (QStringList{"#PRESTR", "@PRESTR", "#PRESTRXYZ", "#PRESTR"}));
+    if (keeps) {
+        QVERIFY2(failText.contains("\"XYZ\""), qPrintable(failText));
+        QCOMPARE(edit->text(), QString("XYZ"));
+        QCOMPARE(held(), QString("XYZ"));
+    } else {
+        QVERIFY2(failText.isEmpty(), qPrintable(failText));
+        QTRY_COMPARE(edit->text(), QString());
+        QCOMPARE(held(), QString());
+    }
 }
 
 VX_BARCODE_TEST_MAIN(TstSettleEdits)
