@@ -178,6 +178,7 @@ void TstBCodeSend::lateAnswerIsDropped()
     QVERIFY(userSets(p.get(), "SCNDLY", 900));
     p.reset();
     // The answer (a refusal) comes after the page is gone: nothing restores, nothing shows.
+    QVERIFY(DeviceFixture::waitFor([&] { return sentCommands(*m_device).contains("SCNDLY"); }));
     QTest::qWait(500);
     QVERIFY(sentCommands(*m_device).contains("SCNDLY"));
     QVERIFY(toastTexts().isEmpty());

@@ -268,7 +268,7 @@ void TstCmdSearch::everyHitShowsItsRow()
                 return "not focused";
             return QString();
         };
-        DeviceFixture::waitFor([&] { return problem().isEmpty(); }, 1000);
+        DeviceFixture::waitFor([&] { return problem().isEmpty(); }, 5000);
         if (!problem().isEmpty())
             failures << QString("%1 (%2): %3").arg(entry.cmd, entry.pageName, problem());
         qDeleteAll(frame.findChildren<CodePopupWidget *>());

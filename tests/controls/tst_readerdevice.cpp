@@ -146,6 +146,7 @@ private slots:
             QCoreApplication::processEvents();
             return model->getValueString("BEPVOL") == "1" || device.frames().size() > 0;
         }));
+        QVERIFY(DeviceFixture::waitFor([&] { return sentCommands(device).contains("BEPVOL"); }));
         QTest::qWait(100);
         QStringList sent;
         for (const DeviceFrame &frame : device.frames())
@@ -199,6 +200,7 @@ private slots:
         QVariant inLibrary;
         QVERIFY(lib.getValue("GRDTMO", inLibrary));
         QCOMPARE(inLibrary.toString(), QString("500"));
+        QVERIFY(DeviceFixture::waitFor([&] { return sentCommands(device).contains("VIBSTR"); }));
         QTest::qWait(200);
         QStringList sent;
         for (const DeviceFrame &frame : device.frames())

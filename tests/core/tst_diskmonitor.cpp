@@ -287,7 +287,7 @@ private slots:
         t.start();
         m_monitor->stop();
         QVERIFY(m_monitor->wait(3000));
-        QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed())));
+        QVERIFY2(t.elapsed() < 2500, qPrintable(QString::number(t.elapsed()))); // its pause is 10 s
     }
 
     void cleanupTestCase()

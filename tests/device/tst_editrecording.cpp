@@ -50,8 +50,8 @@ void TestEditRecording::immediateEditRecordedOnAck()
     QVERIFY(model->setCmdValue({"BEPVOL", "Beeper", "2", "2", 0}, callbacks));
     QVERIFY(model->setCmdValue({"ILLENA", "Light", "1", "On", 0}, callbacks));
     QVERIFY(DeviceFixture::waitFor([&] { return model->commandThread()->queuedRequestCount() == 0; }));
-    QTest::qWait(100);
-    // Back to the stored value cancels the ILLENA edit.
+    // Back to the stored value cancels the ILLENA edit, once its answer is in.
+    QVERIFY(DeviceFixture::waitFor([&] { return model->changedCmds().size() == 1 && model->changedCmds().first().cmd == "BEPVOL"; }));
     QCOMPARE(model->changedCmds().size(), 1);
     QCOMPARE(model->changedCmds().first().cmd, QString("BEPVOL"));
 }

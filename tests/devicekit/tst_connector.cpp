@@ -506,11 +506,16 @@ void TestConnector::replyReadDuringIdleRead()
     QCOMPARE(adaptor->writes(), QList<QByteArray>({request, request, request}));
     // Written from the caller's thread: the connection thread was asleep.
     QCOMPARE(adaptor->writers().first(), QThread::currentThread());
+    // The idle read hands the device data on after the reply: waited for, then nothing more.
+    const auto gathered = [&barcodes] {
+        QByteArray data;
+        for (const QList<QVariant> &emitted : qAsConst(barcodes))
+            data += emitted.at(0).toByteArray();
+        return data;
+    };
+    QTRY_COMPARE(gathered(), before + before + before);
     QTest::qWait(50);
-    QByteArray data;
-    for (const QList<QVariant> &emitted : qAsConst(barcodes))
-        data += emitted.at(0).toByteArray();
-    QCOMPARE(data, before + before + before);
+    QCOMPARE(gathered(), before + before + before);
     QCOMPARE(messages.count(), 0);
 }
 

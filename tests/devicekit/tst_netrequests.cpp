@@ -207,7 +207,10 @@ void TestNetRequests::injectionRefused()
     QFETCH(QString, call);
     QFETCH(QString, key);
     QFETCH(QString, value);
-    QTest::qWait(100); // log lines of earlier requests
+    // A request of its own is logged after every earlier one: past it, the log holds only what follows.
+    m_fake->clearRequests();
+    QCOMPARE(m_kit->blinkNotify(device2()), 0);
+    QVERIFY(!waitRequest("1050").isEmpty());
     m_fake->clearRequests();
     VXDeviceInfoMap info = device2();
     int result = 0;

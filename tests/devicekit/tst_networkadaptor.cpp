@@ -529,8 +529,9 @@ void TestNetworkAdaptor::lentReadingKeepsOrderAndHandsBack()
     QCOMPARE(QByteArray(b, 2), QByteArray("KL"));
     // what has come is taken in even by a read that may not wait
     send("MN");
-    QTest::qWait(50);
-    QCOMPARE(worker->read_data(b, 2, 0), 2u);
+    unsigned got = 0;
+    const auto takeIn = [&] { return got += got < 2 ? worker->read_data(b + got, int(2 - got), 0) : 0; };
+    QTRY_COMPARE(takeIn(), 2u);
     QCOMPARE(QByteArray(b, 2), QByteArray("MN"));
     // the peer goes while lent: the worker's socket reports it once it has the socket back
     peer->close();

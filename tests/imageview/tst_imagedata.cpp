@@ -136,7 +136,8 @@ void TstImageData::closingDuringAFetchIsSafe()
     QVERIFY(rig.device.script("IMGGET", {"delay:500"}));
     rig.p()->toolButton("#IDS_GetImage")->click();
     rig.view.reset(); // the page goes while the command thread waits for the reader
-    QTest::qWait(900);
+    QTRY_VERIFY(rig.requests("IMGGET") >= 1);
+    QTRY_VERIFY(!rig.cmd()->isImageRequestRunning());
     // The job has finished into its own state; the command model still works.
     rig.device.clearFrames();
     QVERIFY(rig.cmd());

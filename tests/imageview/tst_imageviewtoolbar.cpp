@@ -208,7 +208,7 @@ void TstImageViewToolbar::playStopAndTrigger()
     QVERIFY(!rig.view->imageWidget()->pixmap().isNull());
     rig.p()->toolButton(kStop)->click();
     QCOMPARE(played.last().first().toBool(), false);
-    QTest::qWait(300); // a request on its way may still land
+    QTRY_VERIFY(rig.p()->isFetchIdle()); // a request on its way lands first
     rig.device.clearFrames();
     QTest::qWait(400);
     QCOMPARE(rig.requests("IMGGET"), 0);
@@ -243,7 +243,7 @@ void TstImageViewToolbar::exposurePanelFollowsMonitorAndExplen()
 
     // A device change moves the slider silently while monitoring (after the model has
     // announced the 70 it sent).
-    QTest::qWait(300);
+    QTRY_COMPARE(rig.cmd()->getEditedValueString("EXPLUM"), QString("70"));
     rig.device.clearFrames();
     rig.p()->OnCmdValueChanged({{"EXPLUM", 33}}, false);
     QCOMPARE(slider->value(), 33);

@@ -178,11 +178,12 @@ class SlowAndOddServerTest(ServerTestBase):
         self.assertEqual(gone.returncode, 28)
         self.arrival()
         self.assertEqual(self.proc.stdout.readline().split(), ["GONE", "/python/process/task/status"])
-        # A path of its own: fast again, while the rest stays slow.
+        # A path of its own: fast again, while the rest stays slow (slower still, to be told apart).
+        self.command("delay * 3000")
         self.command("delay /python/process/task/status 0")
         before = time.monotonic()
         self.assertEqual(self.curl(self.base + "/python/process/task/status?task_id=42")["status"], 200)
-        self.assertLess(time.monotonic() - before, 0.6)
+        self.assertLess(time.monotonic() - before, 1.5)
         self.arrival()
 
     def test_train_start_answers_without_the_envelope(self):

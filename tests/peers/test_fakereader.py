@@ -222,6 +222,7 @@ class CommandLogTest(unittest.TestCase):
             self.assertEqual(read_until(a), b"\x02\x010000@SCNTMO7000\x06;\x03")
             self.fake.control("mute BEPVOL")  # a dropped request is still received
             b.sendall(short(b"@SCNMOD2,TMO*;BEPVOL2") + length_frame(b"#KEPALV", 9))
+            read_until(b, b"@KEPALV\x06;\x03")  # b's frames are in (the muted one has no answer)
             time.sleep(0.2)
             login = b"#USRLGIadmin,pw 1"
             a.sendall(length_frame(login, len(login) + 2) + short(b"#SCNMOD\xe6\x9d\xa1 x\\")
@@ -230,7 +231,10 @@ class CommandLogTest(unittest.TestCase):
             while replies.count(b";\x03") < 3:  # the two logins' answers and SCNMOD's
                 replies += a.recv(65536)
         after = time.monotonic_ns() // 1000000
-        time.sleep(0.2)  # both links closed
+        deadline = time.monotonic() + 10
+        while (sum(l.split()[3:4] == ["closed"] for l in self.fake.transcript if l.startswith("CONN ")) < 2
+               and time.monotonic() < deadline):
+            self.fake.control("clients")  # both links closed
         cmds = self.lines("CMD")
         texts = [(int(c[1]), int(c[3]), c[4]) for c in cmds]
         self.assertEqual(texts[0][2], "#SCNTMO7000")
@@ -551,15 +555,15 @@ class DeviceBehaviourTest(unittest.TestCase):
             self.assertEqual(self.fake.rx()[:3], ["RX", "1", "BEPVOL"])
 
     def test_learning_start_delayed(self):
-        self.control("script ATLSTA delay:400")
+        self.control("script ATLSTA delay:2000")
         with self.fake.connect() as s:
             start = time.monotonic()
             self.assertEqual(self.ask(s, b"@ATLSTA"), b"\x02\x010000@ATLSTA\x06;\x03")
-            self.assertGreaterEqual(time.monotonic() - start, 0.4)
+            self.assertGreaterEqual(time.monotonic() - start, 2.0)
             start = time.monotonic()
             # The script is used up: answered at once, from the table like any command.
             self.assertTrue(self.ask(s, b"@ATLSTA").startswith(b"\x02\x010000@ATLSTA"))
-            self.assertLess(time.monotonic() - start, 0.3)
+            self.assertLess(time.monotonic() - start, 1.0)
 
     def ask_value(self, cmd):
         self.fake.proc.stdin.write("value %s\n" % cmd)
@@ -798,28 +802,28 @@ class FakeReaderRunsTest(unittest.TestCase):
 
     def test_focus(self):
         self.start()
-        self.control("runs focus-ms 50")
+        self.control("runs focus-ms 1500")
         self.assertEqual(self.ask("@FOCPOT640X480Y"), "640X480Y\x06")
         self.assertEqual(self.ask("@FOCPOTx"), "x\x15")
         self.assertEqual(self.ask("@FOCQAT*"), "1\x06")
-        time.sleep(0.08)
+        time.sleep(1.6)
         self.assertEqual(self.ask("@FOCQAT*"), "0\x06")
         self.assertEqual(self.ask("@FOCPOS*"), "107\x06")
         self.control("focus-stuck")
         self.ask("@FOCAUT1")
-        time.sleep(0.08)
+        time.sleep(1.6)
         self.assertEqual(self.ask("@FOCQAT*"), "1\x06")
 
     def test_learning(self):
         self.start()
-        self.control("runs learn-ms 100")
+        self.control("runs learn-ms 1500")
         self.control("learn-counts 2 1")
         self.control("learn-result 3")
         # A value outside its range text is refused.
         self.assertEqual(self.ask("@ATLSTP5AN1AM"), "5AN1AM\x15")
         self.assertEqual(self.ask("@ATLSTP1AN2AM"), "1AN2AM\x06")
         self.assertEqual(self.ask("@ATLQLS"), "0\x06")
-        time.sleep(0.12)
+        time.sleep(1.6)
         self.assertEqual(self.ask("@ATLQPR"), "100\x06")
         self.assertEqual(self.ask("@ATLQLS"), "3\x06")
         self.assertEqual(self.ask("@ATLQLP"), "1A2B\x06")

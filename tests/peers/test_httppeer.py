@@ -24,7 +24,7 @@ SCENARIO = {"replies": [
     {"Version": "V2.04.001.1", "md5": "upper"},
     {"AppName": "quorbix", "md5": "missing", "size": False},
     {"status": 500, "body": "broken"},
-    {"delay_ms": 400, "body": "not json"},
+    {"delay_ms": 2000, "body": "not json"},
     {"Version": "../x", "extra": {"note": "n"}, "omit": ["code"]},
 ]}
 
@@ -94,7 +94,7 @@ class HttpPeerTest(unittest.TestCase):
         started = time.monotonic()
         with self.assertRaises(Exception):
             self.check(timeout=0.2)
-        self.assertLess(time.monotonic() - started, 0.39)
+        self.assertLess(time.monotonic() - started, 1.0)
         self.line()
         reply = json.loads(self.check()[1])
         self.assertEqual((reply["Version"], reply["note"]), ("../x", "n"))

@@ -349,7 +349,7 @@ void TestModbus::closeWithASilentPeerIsPrompt()
     vxds_close(s.h);
     const qint64 took = t.elapsed();
     reader.join();
-    QVERIFY2(took < 100, qPrintable(QString::number(took)));
+    QVERIFY2(took < 250, qPrintable(QString::number(took))); // half of libmodbus' own 0.5 s answer wait
     QCOMPARE(readCount.load(), 0);
     QCOMPARE(readErr.load(), 3);
     QCOMPARE(vxds_is_open(s.h), 0);

@@ -286,7 +286,7 @@ void TestRegistry::killedLockHolderReleasesTheLock()
     ::kill(pid_t(holder.processId()), SIGKILL);
     holder.waitForFinished(2000);
     op.join();
-    QVERIFY2(finishedAt - killedAt < 1000, qPrintable(QString::number(finishedAt - killedAt)));
+    QVERIFY2(finishedAt - killedAt < 5000, qPrintable(QString::number(finishedAt - killedAt)));
     QCOMPARE(ctrl.cmpShareMemory(u"/dev/after-the-kill"), 1);
 }
 

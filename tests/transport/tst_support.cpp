@@ -301,12 +301,12 @@ void TestSupport::threads()
 void TestSupport::elapse()
 {
     vxsElapse e("whole run");
-    QThread::msleep(30);
+    QThread::msleep(1000);
     const int lap = e.GetElapse();
-    QVERIFY2(lap >= 30 && lap < 5000, qPrintable(QString::number(lap)));
-    QVERIFY(e.GetElapse() < 30); // a lap starts where the last one ended
+    QVERIFY2(lap >= 1000 && lap < 10000, qPrintable(QString::number(lap)));
+    QVERIFY(e.GetElapse() < 500); // a lap starts where the last one ended
     e.Start();
-    QVERIFY(e.GetElapse() < 30);
+    QVERIFY(e.GetElapse() < 500);
 }
 
 VX_TEST_GUILESS_MAIN(TestSupport)

@@ -175,7 +175,7 @@ private slots:
         }, &context);
         QVERIFY(visiontest::waitUntil([&] { return done >= 0; }));
         QVERIFY(!okSeen);
-        QVERIFY2(done < VXVisionSolution::RunPacingMs - 100, qPrintable(QString::number(done)));
+        QVERIFY2(done < VXVisionSolution::RunPacingMs - 30, qPrintable(QString::number(done))); // a paced run takes the whole pacing
         // The payloads as the camera read them.
         const QStringList files = QDir(dump.path()).entryList({"*RUNONE.bin"}, QDir::Files);
         QCOMPARE(files.size(), 1);
@@ -237,11 +237,11 @@ private slots:
         }
         // Too slow: refused at the time-out; once the late answer has come, the next
         // command gets its own answer.
-        QVERIFY(d.script("SOLDAT", {"delay:" + QString::number(commandMs * 2)}));
+        QVERIFY(d.script("SOLDAT", {"delay:" + QString::number(commandMs * 4)}));
         t.start();
         QVERIFY(s->getSolutionData("sol0001").isEmpty());
         QVERIFY(t.elapsed() < commandMs * 2);
-        QTest::qWait(commandMs * 2);
+        QTest::qWait(commandMs * 4);
         QVERIFY(s->getSolutionData("sol0002").contains("<Workflows/>"));
         QVERIFY(s->refreshSolutionList());
         QCOMPARE(s->queryCurrentSolution(false), QString("sol0001"));
