@@ -27,8 +27,16 @@ void GetTaskLog::stop(bool trainSucc)
 {
     m_trainSucc = trainSucc;
     m_running = false;
-    if (!m_inFlight)
-        finish();
+    if (m_inFlight)
+        return; // its reply finishes
+    // The server can report a run finished before its last log rows, the accuracy among them,
+    // were read: those are read once more first.
+    if (trainSucc && !m_done) {
+        m_timer->stop();
+        request();
+        return;
+    }
+    finish();
 }
 
 void GetTaskLog::finish()
@@ -46,6 +54,11 @@ void GetTaskLog::poll()
         finish();
         return;
     }
+    request();
+}
+
+void GetTaskLog::request()
+{
     QUrl url(m_url);
     QUrlQuery q;
     q.addQueryItem(QStringLiteral("task_id"), QString::number(TrainProjectInfo::instance()->taskId()));

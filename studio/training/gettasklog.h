@@ -25,6 +25,7 @@ signals:
 
 private:
     void poll();
+    void request();
     void finish();
 
     TrainingHttp *m_http;
