@@ -482,6 +482,10 @@ private slots:
                     view->setItemDelegate(same);
                 }
                 pane.show();
+                // Both panes active alike: a window that is and one that is not paint their
+                // selection and headers apart, whichever path paints the cells.
+                QApplication::setActiveWindow(&pane);
+                QTest::qWaitForWindowActive(&pane);
                 c.set(pane, view);
                 QApplication::processEvents();
                 QList<QImage> out;
