@@ -308,6 +308,7 @@ void TrainDetailDialog::startConfirmed()
     m_isTraining = true;
     m_hasTask = false;
     m_cancelStart = false;
+    m_downloadAfterLog = false;
     m_fetchModelBtn->hide();
     m_stopTrainBtn->setText(tr_("#IDS_Training_Stop"));
     resetView();
@@ -395,7 +396,8 @@ void TrainDetailDialog::logResultSlot(const QString &log, const QString &metrics
         progress = 99; // 100 only once the run has finished
     if (progress > 50)
         setBarTextWhite(m_trainBar, true);
-    m_trainBar->setValue(int(progress));
+    // The run's last log rows can come after its end set the bar full: the bar never goes back.
+    m_trainBar->setValue(qMax(m_trainBar->value(), int(progress)));
     if (!log.trimmed().isEmpty()) {
         QTextCursor c = m_logView->textCursor();
         c.movePosition(QTextCursor::End);
@@ -415,7 +417,11 @@ void TrainDetailDialog::statusResultSlot(bool succ, const QString &status)
     if (m_isKilled)
         return;
     if (succ) {
-        startDownload();
+        // The model is fetched once the run's last log rows, its accuracy among them, are in.
+        if (m_logRunning)
+            m_downloadAfterLog = true;
+        else
+            startDownload();
         return;
     }
     setStatus(kFailedColor, QStringLiteral("#IDS_Training_Error"), status);
@@ -451,6 +457,11 @@ void TrainDetailDialog::getLogFinished()
     if (log)
         log->deleteLater();
     m_logRunning = false;
+    if (m_downloadAfterLog) {
+        m_downloadAfterLog = false;
+        if (!m_isKilled)
+            startDownload();
+    }
 }
 
 void TrainDetailDialog::downloadFinishedSlot(bool success, const QString &msg)

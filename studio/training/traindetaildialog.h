@@ -100,5 +100,6 @@ private:
     bool m_hasTask = false;
     bool m_statusRunning = false;
     bool m_logRunning = false;
+    bool m_downloadAfterLog = false;
     int m_killCount = 0;
 };
