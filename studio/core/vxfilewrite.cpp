@@ -46,8 +46,13 @@ QString write(QFileDevice &file, const char *data, qint64 size)
 QString finish(QFileDevice &file)
 {
     if (auto *save = qobject_cast<QSaveFile *>(&file)) {
-        if (save->error() != QFileDevice::NoError) {
-            const QString text = failure(*save);
+        // Qt's commit closes the file without looking at how its last flush went: a buffer cut
+        // short there would be put in place as the whole file. The buffer goes out here first.
+        errno = 0;
+        const bool flushed = save->error() == QFileDevice::NoError && save->flush();
+        const int systemError = errno;
+        if (!flushed || save->error() != QFileDevice::NoError) {
+            const QString text = failureWith(*save, systemError);
             save->cancelWriting();
             save->commit();
             return text;

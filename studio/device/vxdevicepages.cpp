@@ -380,15 +380,25 @@ bool VXDevicePages::loadPropertyInfos(QVector<ChangedCmdInfo> &records)
     return true;
 }
 
+int VXDevicePages::supportedCount() const
+{
+    int n = 0;
+    for (const auto &entry : qAsConst(m_model.values().current()))
+        n += entry.second.size();
+    return n;
+}
+
 QMap<QString, VXPageItem> &VXDevicePages::pageItems()
 {
-    if (m_pageItems.isEmpty())
+    // Emptied by a caller, it is built again; found empty, it stays so for the same values.
+    if (m_builtFrom != supportedCount() || (m_pageItems.isEmpty() && !m_builtEmpty))
         buildPageItems();
     return m_pageItems;
 }
 
 bool VXDevicePages::buildPageItems()
 {
+    m_builtFrom = supportedCount();
     m_pageItems.clear();
     QSet<QString> supported;
     for (const auto &entry : qAsConst(m_model.values().current()))
@@ -436,6 +446,7 @@ bool VXDevicePages::buildPageItems()
         }
         delete info;
     }
+    m_builtEmpty = m_pageItems.isEmpty();
     return true;
 }
 

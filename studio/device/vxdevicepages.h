@@ -37,7 +37,7 @@ public:
     _tagVXPropertyInfo *readBarcodePageSet(const QString &fileName, const QString &pageId);
     bool hasSupportedItems(const QString &fileName);
     bool loadPropertyInfos(QVector<ChangedCmdInfo> &records);
-    // Built on first use.
+    // Built on first use, and again once the device's values name other commands.
     QMap<QString, VXPageItem> &pageItems();
     // As built so far.
     const QMap<QString, VXPageItem> &builtPageItems() const { return m_pageItems; }
@@ -46,6 +46,13 @@ public:
                                QMap<QString, VXPageItem> &restricted);
 
 private:
+    int supportedCount() const;
+
     VXDeviceCommand &m_model;
     QMap<QString, VXPageItem> m_pageItems;
+    // The number of commands the device's values held when the items were built; -1 none yet.
+    // An empty build is a build too: a device none of whose commands a page shows would
+    // otherwise read every page file again at each look-up.
+    int m_builtFrom = -1;
+    bool m_builtEmpty = false;
 };

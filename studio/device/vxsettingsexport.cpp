@@ -1,11 +1,13 @@
 // The settings export file.
 #include "configlib.h"
+#include "devicelogging.h"
+#include "vxfilewrite.h"
 #include "vxdevicecommand.h"
 #include "vxsettingsfile.h"
 #include "vxdeviceconfigs.h"
 #include "vxdeviceconnector.h"
 
-#include <QSaveFile>
+#include <QBuffer>
 #include <QXmlStreamWriter>
 
 namespace {
@@ -66,14 +68,13 @@ QString VXSettingsFile::exportValue(const QString &cmd) const
 
 bool VXSettingsFile::exportSettings(const QString &path)
 {
-    // Written aside and put in place only when complete: a failed export keeps the old file.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (m_exportCmds.isEmpty() && !buildExportCmds())
         return false;
-    if (m_exportCmds.isEmpty() && !buildExportCmds()) {
-        file.cancelWriting();
-        return false;
-    }
+    // Made whole in memory, then written aside and put in place only when on disk whole: a
+    // failed export (a full volume too) keeps the old file.
+    QByteArray bytes;
+    QBuffer file(&bytes);
+    file.open(QIODevice::WriteOnly);
     const QString eol = QStringLiteral("\r\n");
     QXmlStreamWriter xml(&file);
     xml.setCodec("utf-8");
@@ -126,9 +127,10 @@ bool VXSettingsFile::exportSettings(const QString &path)
     xml.writeEndElement();
     // The document's last line break is CR LF as well (the writer would end it with LF).
     file.write("\r\n");
-    if (xml.hasError() || file.error() != QFileDevice::NoError) {
-        file.cancelWriting();
+    if (xml.hasError())
         return false;
-    }
-    return file.commit();
+    const QString failure = VXFileWrite::writeFile(path, bytes);
+    if (!failure.isEmpty())
+        qCWarning(lcDevice) << "the export was not written whole:" << failure;
+    return failure.isEmpty();
 }

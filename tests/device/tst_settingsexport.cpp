@@ -13,6 +13,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 // (name, value) of every Command element, as Python's ElementTree reads the file.
 QList<QPair<QString, QString>> readWithPython(const QString &path, QString *root)
@@ -130,6 +133,22 @@ void TestSettingsExport::failedExportKeepsTheOldFile()
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), QByteArray("the first export"));
     QVERIFY(!device.command()->exportSettings(dir.path() + "/no/such/folder/x.xml"));
+    // A volume that fills part way (a file-size limit on this process): reported failed, and
+    // the old file stays as it was.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit before {};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit limit = before;
+    limit.rlim_cur = 200;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const bool cut = device.command()->exportSettings(path);
+    setrlimit(RLIMIT_FSIZE, &before);
+    QVERIFY(!cut);
+    QFile kept(path);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("the first export"));
+    QVERIFY(device.command()->exportSettings(path));
+    QVERIFY(QFileInfo(path).size() > 200);
 }
 
 VX_TEST_MAIN(TestSettingsExport)
