@@ -28,6 +28,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextCodec>
+#include <QElapsedTimer>
 #include <QtTest>
 
 #include <functional>
@@ -487,7 +488,14 @@ private slots:
                 QApplication::setActiveWindow(&pane);
                 QTest::qWaitForWindowActive(&pane);
                 c.set(pane, view);
-                QApplication::processEvents();
+                // What the case set off (a new direction lays the header and scroll bars out
+                // again) is done before the first shot, however late a loaded machine runs it.
+                QElapsedTimer settle;
+                settle.start();
+                while (settle.elapsed() < 300) {
+                    QCoreApplication::sendPostedEvents();
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+                }
                 QList<QImage> out;
                 for (int round = 0; round < 3; ++round)
                     out << pane.grab().toImage();
