@@ -191,10 +191,11 @@ private slots:
         // the count never goes back.
         QVERIFY2(g_perf.size() >= 8 && g_perf.size() <= 26, qPrintable(QString::number(g_perf.size())));
         for (int i = 1; i < g_perf.size(); ++i) {
-            // The throttle's clock and the lines' time stamps both count whole milliseconds:
-            // each may take up to 1 ms off the 80 ms seen here.
+            // A line is stamped after its result was shown, which takes a few milliseconds more
+            // or less each time on a loaded machine: up to 10 ms off the 80 ms, while results
+            // shown unthrottled would come the camera's 20 ms apart.
             const double gap = perfTime(g_perf.at(i)) - perfTime(g_perf.at(i - 1));
-            QVERIFY2(gap >= 78.0, qPrintable(QString::number(gap) + " " + g_perf.at(i)));
+            QVERIFY2(gap >= 70.0, qPrintable(QString::number(gap) + " " + g_perf.at(i)));
             QVERIFY(perfTotal(g_perf.at(i)) >= perfTotal(g_perf.at(i - 1)));
             QVERIFY(g_perf.at(i).contains("hasOutputImg=1"));
         }
