@@ -36,24 +36,6 @@
 
 namespace {
 
-// What reached the reader, from its command log: each command as prefix, name and value.
-QStringList sentToReader(const QString &logPath, const QString &cmd)
-{
-    QFile f(logPath);
-    QStringList out;
-    if (!f.open(QIODevice::ReadOnly))
-        return out;
-    for (const QByteArray &line : f.readAll().split('\n')) {
-        const QList<QByteArray> w = line.trimmed().split(' ');
-        if (w.size() < 5 || w.at(0) != "CMD")
-            continue;
-        const QString text = QString::fromLatin1(w.at(4));
-        if (text.mid(1, cmd.size()) == cmd && !text.endsWith(QLatin1Char('*')))
-            out << text;
-    }
-    return out;
-}
-
 // The "new value" cells of the pending-changes question.
 QStringList listedNewValues(QWidget *dialog)
 {
@@ -214,11 +196,11 @@ void TstSettleEdits::typedValueSettledBeforeAskingOrLeaving()
         QVERIFY2(listed.contains(typed), qPrintable(listed.join(',') + " / " + typed));
     }
     // The reader holds it, the studio has it pending.
-    QTRY_COMPARE(sentToReader(log, field).value(sentToReader(log, field).size() - 1), QStringLiteral("#") + field + typed);
+    QTRY_COMPARE(bctest::receivedCommands(log, field).value(bctest::receivedCommands(log, field).size() - 1), QStringLiteral("#") + field + typed);
     QCOMPARE(device->currentState({field}).value(field).toString(), typed);
     QPointer<VXDeviceCommand> command = page->command();
     QVERIFY(command);
-    QCOMPARE(sentToReader(log, field).count(QStringLiteral("#") + field + typed), 1);
+    QCOMPARE(bctest::receivedCommands(log, field).count(QStringLiteral("#") + field + typed), 1);
     if (action == "save") {
         QTRY_COMPARE(device->storedState().value(field).toString(), typed);
         QTRY_VERIFY(!command->getChangedValue(field).isValid());

@@ -57,27 +57,6 @@ QString strictTimeoutTable(const QTemporaryDir &dir)
 
 int count(const QStringList &sent, const QString &cmd) { return int(sent.count(cmd)); }
 
-// What the reader received, from its command log: each command as prefix, name and value
-// ("#SCNTMO7000"); sets of cmd only when it is given (a bare name or "*" asks).
-QStringList received(const QString &logPath, const QString &cmd = QString())
-{
-    QFile f(logPath);
-    QStringList out;
-    if (!f.open(QIODevice::ReadOnly))
-        return out;
-    for (const QByteArray &line : f.readAll().split('\n')) {
-        const QList<QByteArray> w = line.trimmed().split(' ');
-        if (w.size() < 5 || w.at(0) != "CMD")
-            continue;
-        const QString text = QString::fromLatin1(w.at(4));
-        if (cmd.isEmpty())
-            out << text;
-        else if (text.size() > cmd.size() + 1 && text.mid(1, cmd.size()) == cmd && text.at(cmd.size() + 1) != QLatin1Char('*'))
-            out << text;
-    }
-    return out;
-}
-
 // The field's text selected, as a user selects it before typing over it.
 QSpinBox *selectField(CommandPropertyWidget *page, const QString &id)
 {
@@ -261,7 +240,7 @@ void TstTypingEndToEnd::quickReturnThroughTheWindow()
     QCOMPARE(count(sentCommands(device), "SCNTMO"), 1);
     QCOMPARE(device.currentState({"SCNTMO"}).value("SCNTMO").toString(), QString("7000"));
     // What reached the reader, value by value: each typed number once, nothing in between.
-    QCOMPARE(received(log, "SCNTMO"), (QStringList{"#SCNTMO6000", "#SCNTMO7000"}));
+    QCOMPARE(bctest::receivedCommands(log, "SCNTMO"), (QStringList{"#SCNTMO6000", "#SCNTMO7000"}));
 }
 
 // A text setting the reader takes 0 to 10 long: a longer prefix is refused in the field with
@@ -298,14 +277,14 @@ void TstTypingEndToEnd::textLongerThanTheReaderTakes()
     QTest::qWait(400);
     QVERIFY(shootWithToasts(&main, "typing-text-too-long"));
     QTest::qWait(VXEditCommit::idleMs() + 200);
-    QCOMPARE(received(log, "PRESTR"), QStringList());
+    QCOMPARE(bctest::receivedCommands(log, "PRESTR"), QStringList());
 
     edit->selectAll();
     QTest::keyClicks(edit, "ABCDE");
     QTest::keyClick(edit, Qt::Key_Return);
     QTRY_COMPARE(device.currentState({"PRESTR"}).value("PRESTR").toString(), QString("ABCDE"));
     QTest::qWait(VXEditCommit::idleMs() + 200);
-    QCOMPARE(received(log, "PRESTR"), QStringList{"#PRESTRABCDE"});
+    QCOMPARE(bctest::receivedCommands(log, "PRESTR"), QStringList{"#PRESTRABCDE"});
 }
 
 VX_BARCODE_TEST_MAIN(TstTypingEndToEnd)

@@ -14,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
@@ -72,5 +73,27 @@ struct BoxAnswers
     QStringList buttons; // "OK text|Cancel text" of each box
     QTimer timer;
 };
+
+// What the reader received, from the fake reader's command log: each command as prefix, name
+// and value ("#SCNTMO7000"); with cmd given, only its sets (a bare name or "*" asks).
+inline QStringList receivedCommands(const QString &logPath, const QString &cmd = QString())
+{
+    QFile f(logPath);
+    QStringList out;
+    if (!f.open(QIODevice::ReadOnly))
+        return out;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        const QList<QByteArray> w = line.trimmed().split(' ');
+        if (w.size() < 5 || w.at(0) != "CMD")
+            continue;
+        const QString text = QString::fromLatin1(w.at(4));
+        if (cmd.isEmpty())
+            out << text;
+        else if (text.size() > cmd.size() + 1 && text.mid(1, cmd.size()) == cmd
+                 && text.at(cmd.size() + 1) != QLatin1Char('*'))
+            out << text;
+    }
+    return out;
+}
 
 } // namespace bctest
