@@ -168,13 +168,13 @@ QAction *ZqKitInputEdit::findAction(const QString &id) const
 bool ZqKitInputEdit::setSelection(const QString &id, const QString &text)
 {
     m_edit->setProperty(kEditId, id);
-    m_edit->setText(text);
+    showSource(text);
     if (id.isEmpty())
         return true;
     QAction *action = findAction(id);
     if (!action) {
         m_edit->setProperty(kEditId, QString());
-        m_edit->setText(QString());
+        showSource(QString());
         return false;
     }
     // Found by its own name: its own text; by the dotted path a submenu choice gives: the
@@ -182,9 +182,18 @@ bool ZqKitInputEdit::setSelection(const QString &id, const QString &text)
     QString path, shown = action->text();
     if (action->objectName() != id)
         ZqKitInputButton::qualify(action, m_button->inputMenu(), &path, &shown);
-    m_edit->setText(shown);
+    showSource(shown);
     action->setChecked(true);
     return true;
+}
+
+// A source's name is read from its start ("Camera image (workflow input)" in a narrow field
+// would otherwise show its end); the whole name is the tool tip.
+void ZqKitInputEdit::showSource(const QString &text)
+{
+    m_edit->setText(text);
+    m_edit->setCursorPosition(0);
+    m_edit->setToolTip(text);
 }
 
 void ZqKitInputEdit::onMenuTriggered(const QString &id, const QString &text, const QString &type)
@@ -197,8 +206,7 @@ void ZqKitInputEdit::onMenuTriggered(const QString &id, const QString &text, con
         m_edit->setEnabled(true);
         m_edit->setFocus();
     } else {
-        m_edit->setText(text);
-        m_edit->setToolTip(text);
+        showSource(text);
         m_edit->setEnabled(false);
     }
     emit selectChanged(id, text, type);

@@ -53,6 +53,7 @@ public slots:
 private:
     void initUi();
     void addToMenu(const QList<ZqKitInputItem *> &items);
+    void showSource(const QString &text);
 
     QLineEdit *m_edit = nullptr;
     ZqKitInputButton *m_button = nullptr;

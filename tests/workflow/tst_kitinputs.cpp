@@ -239,6 +239,9 @@ private slots:
         QCOMPARE(c->inputEdit()->lineEdit()->text(), shown);
         QCOMPARE(c->value(), value);
         QVERIFY(!c->inputEdit()->lineEdit()->isEnabled()); // a loaded literal is shown read-only
+        // A name wider than its field is read from its start, and is whole in the tool tip.
+        QCOMPARE(c->inputEdit()->lineEdit()->cursorPosition(), 0);
+        QCOMPARE(c->inputEdit()->lineEdit()->toolTip(), shown);
     }
 
     // A binding the Limit no longer allows is gone from the menu and dropped on load.
