@@ -48,8 +48,14 @@ void VXUIHelper::setButtonTextMinSize(QAbstractButton *button, const QString &te
 {
     if (!button)
         return;
+    // Measured in the font the style sheet gives, and bold as well: many buttons turn bold on
+    // hover and focus, and their text must still fit then.
+    button->ensurePolished();
     const QFontMetrics metrics(button->font());
-    const int w = qMax(metrics.horizontalAdvance(text) + padding.width(), minimumWidth);
+    QFont bold = button->font();
+    bold.setBold(true);
+    const int textWidth = qMax(metrics.horizontalAdvance(text), QFontMetrics(bold).horizontalAdvance(text));
+    const int w = qMax(textWidth + padding.width(), minimumWidth);
     if (w > button->width())
         button->setMinimumWidth(w);
     const int h = qMax(padding.height() + metrics.height(), minimumHeight);

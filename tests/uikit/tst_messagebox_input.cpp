@@ -100,9 +100,19 @@ void TstMessageBoxInput::longButtonText()
     const QString shortText = "Yes";
     const QString longText = "Save all changed settings now";
     box.setButtons(longText + "|" + shortText);
-    const QFontMetrics fm(box.okButton()->font());
-    QVERIFY(fm.horizontalAdvance(longText) > 70);
-    QCOMPARE(box.okButton()->minimumWidth(), fm.horizontalAdvance(longText) + 10);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    // The footer's buttons turn bold on focus: the text fits the focused button, in the
+    // font its style sheet gives (not the one it had before it was polished).
+    box.okButton()->setFocus();
+    QTRY_VERIFY(box.okButton()->hasFocus());
+    QFont bold = box.okButton()->font();
+    bold.setBold(true);
+    QCOMPARE(bold.pixelSize(), 14);
+    const int boldWidth = QFontMetrics(bold).horizontalAdvance(longText);
+    QVERIFY(boldWidth > 70);
+    QVERIFY2(box.okButton()->width() >= boldWidth + 2 * 2,
+             qPrintable(QString("%1 < %2").arg(box.okButton()->width()).arg(boldWidth + 4)));
     QCOMPARE(box.cancelButton()->size(), QSize(80, 32)); // a short text changes nothing
     QCOMPARE(box.cancelButton()->minimumWidth(), 80);
 }
