@@ -5,8 +5,8 @@
 #include "visionresultreader.h"
 #include "vxmarkcreator.h"
 #include "vxmarkjudgment.h"
+#include "vxlabelplacement.h"
 #include "vxvisionmarkbase.h"
-
 
 VisionMarkKit::VisionMarkKit(VisionGraphicsItem *item, QObject *parent) : QObject(parent), m_item(item) {}
 
@@ -44,6 +44,7 @@ void VisionMarkKit::parseResultElements(const QByteArray &data, VXMarkInfoMap &o
 bool VisionMarkKit::addResultMarks(const QRectF &rect, const VXMarkInfoMap &marks)
 {
     clear();
+    m_area = rect;
     for (auto it = marks.cbegin(); it != marks.cend(); ++it) {
         QList<VXMarkBase *> list;
         for (const VXMarkInfo &info : it.value()) {
@@ -80,9 +81,10 @@ void VisionMarkKit::paint(QPainter *painter)
     for (const QList<VXMarkBase *> &list : qAsConst(m_marks))
         for (VXMarkBase *mark : list)
             mark->setViewScale(scale);
-    // The verdict badge first: a mark or its label in the picture's corner is drawn over
-    // it, not hidden under it. Point labels keep out of each other's way.
-    const VXLabelPass labels(painter);
+    // The verdict badge first: a mark in the picture's corner is drawn over it, not hidden
+    // under it, and every label after it keeps off the badge, off the others and within the
+    // picture.
+    const VXLabelPass labels(painter, m_area);
     for (const bool badges : {true, false})
         for (auto it = m_marks.cbegin(); it != m_marks.cend(); ++it) {
             if (!m_visibleIds.isEmpty() && !m_visibleIds.contains(it.key()))
@@ -91,6 +93,7 @@ void VisionMarkKit::paint(QPainter *painter)
                 if ((qobject_cast<VXMarkJudgment *>(mark) != nullptr) == badges)
                     mark->paint(painter);
         }
+    m_labelRects = VXLabelPass::labels(painter);
 }
 
 void VisionMarkKit::setVisibleMarkIds(const QStringList &ids)

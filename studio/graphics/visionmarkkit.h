@@ -10,7 +10,9 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QRectF>
 #include <QStringList>
+#include <QVector>
 
 class VisionGraphicsItem;
 
@@ -35,6 +37,8 @@ public:
     QStringList visibleMarkIds() const { return m_visibleIds; }
 
     QMap<QString, QList<VXMarkBase *>> marks() const { return m_marks; }
+    // Where the last paint put the marks' labels, in drawing order.
+    QVector<QRectF> labelRects() const { return m_labelRects; }
 
 private:
     void refresh();
@@ -42,4 +46,6 @@ private:
     QStringList m_visibleIds;
     QMap<QString, QList<VXMarkBase *>> m_marks;
     VisionGraphicsItem *m_item;
+    QRectF m_area; // the image the marks were made for
+    QVector<QRectF> m_labelRects;
 };

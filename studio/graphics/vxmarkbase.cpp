@@ -1,6 +1,7 @@
 #include "vxmarkbase.h"
 
 #include "vxjson.h"
+#include "vxlabelplacement.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -70,7 +71,10 @@ void VXMarkText::paint(QPainter *painter)
     if (const int px = pixelSize())
         font.setPixelSize(px);
     painter->setFont(font);
-    painter->drawText(m_rect, drawFlags(font), m_text);
+    const int flags = drawFlags(font);
+    const QRectF wanted = painter->boundingRect(m_rect, flags, m_text);
+    const QRectF box = VXLabelPass::place(painter, wanted);
+    painter->drawText(m_rect.translated(box.topLeft() - wanted.topLeft()), flags, m_text);
     painter->restore();
 }
 

@@ -1,5 +1,6 @@
 #include "vxmarkjudgment.h"
 
+#include "vxlabelplacement.h"
 #include "vxvisionsettings.h"
 
 #include <QPainter>
@@ -71,4 +72,6 @@ void VXMarkJudgment::paint(QPainter *painter)
     painter->setPen(Qt::white);
     painter->drawText(badge, Qt::AlignHCenter | Qt::AlignVCenter, m_ok ? QStringLiteral("OK") : QStringLiteral("NG"));
     painter->restore();
+    // No label of the marks drawn after it goes over the badge.
+    VXLabelPass::keepClear(painter, badge);
 }

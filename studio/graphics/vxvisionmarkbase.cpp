@@ -5,7 +5,6 @@
 #include "vxvisionsettings.h"
 
 #include <QFontMetricsF>
-#include <QHash>
 #include <QJsonArray>
 #include <QPainter>
 
@@ -127,40 +126,13 @@ bool readJsonObjectMembers(const QJsonObject &object, const QString &key, QVaria
     return true;
 }
 
-namespace {
-// The labels of the passes under way, by painter (GUI thread only).
-QHash<const QPainter *, QVector<QRectF>> &labelPasses()
-{
-    static QHash<const QPainter *, QVector<QRectF>> passes;
-    return passes;
-}
-} // namespace
-
-VXLabelPass::VXLabelPass(const QPainter *painter) : m_painter(painter) { labelPasses().insert(painter, {}); }
-
-VXLabelPass::~VXLabelPass() { labelPasses().remove(m_painter); }
-
 QRectF drawLabelAtPoint(QPainter *painter, const QPointF &point, const QString &text)
 {
     if (!painter || text.isEmpty())
         return QRectF();
-    QPointF at = point;
-    QRectF box = QFontMetricsF(painter->font()).boundingRect(text).translated(at);
-    const auto pass = labelPasses().find(painter);
-    if (pass != labelPasses().end()) {
-        // A few lines down at most: a crowded corner stays readable without wandering off.
-        for (int tries = 0; tries < 8; ++tries) {
-            const auto covered = std::find_if(pass->cbegin(), pass->cend(),
-                                              [&](const QRectF &r) { return r.intersects(box); });
-            if (covered == pass->cend())
-                break;
-            const double down = covered->bottom() - box.top() + 1;
-            at.ry() += down;
-            box.translate(0, down);
-        }
-        pass->append(box);
-    }
-    painter->drawText(at, text);
+    const QRectF wanted = QFontMetricsF(painter->font()).boundingRect(text).translated(point);
+    const QRectF box = VXLabelPass::place(painter, wanted);
+    painter->drawText(point + (box.topLeft() - wanted.topLeft()), text);
     return box;
 }
 
@@ -170,13 +142,19 @@ void drawLabelAtFirstPoint(QPainter *painter, const QVector<QPointF> &points, co
         drawLabelAtPoint(painter, points.first(), text);
 }
 
-void drawLabelInRect(QPainter *painter, const QRectF &rect, const QString &text, int flags)
+QRectF drawLabelInRect(QPainter *painter, const QRectF &rect, const QString &text, int flags)
 {
     if (!painter || text.isEmpty())
-        return;
+        return QRectF();
     if (QFontMetricsF(painter->font()).horizontalAdvance(text) > rect.width())
         flags |= Qt::TextWordWrap;
-    painter->drawText(rect, flags, text);
+    // The text as laid out in rect, whole where it runs out of a small rectangle (the label is
+    // read, not cut at the outline), moved as a whole so its lines break where they would.
+    flags |= Qt::TextDontClip;
+    const QRectF wanted = painter->boundingRect(rect, flags, text);
+    const QRectF box = VXLabelPass::place(painter, wanted);
+    painter->drawText(rect.translated(box.topLeft() - wanted.topLeft()), flags, text);
+    return box;
 }
 
 void drawCross(QPainter *painter, const QPointF &point)

@@ -5,6 +5,7 @@
 // "points" and "style"), drawn in the element's style or the verdict colours of the vision
 // display settings.
 
+#include "vxlabelplacement.h"
 #include "vxmarkbase.h"
 #include "vxvisionelement.h"
 
@@ -58,25 +59,13 @@ protected:
 STUDIO_GRAPHICS_TEST_EXPORT bool readJsonPoints(const QJsonObject &object, const QString &key, QVector<QPointF> &points);
 // Copies every named member of the object member key; false when absent or empty.
 STUDIO_GRAPHICS_TEST_EXPORT bool readJsonObjectMembers(const QJsonObject &object, const QString &key, QVariantMap &out);
-// While a pass lives, the point labels drawn through its painter keep out of each other's way:
-// a label that would cover one drawn before goes down a line at a time. The mark kit holds one
-// over each paint of a result's marks.
-class STUDIO_GRAPHICS_TEST_EXPORT VXLabelPass
-{
-public:
-    explicit VXLabelPass(const QPainter *painter);
-    ~VXLabelPass();
-    VXLabelPass(const VXLabelPass &) = delete;
-    VXLabelPass &operator=(const VXLabelPass &) = delete;
-
-private:
-    const QPainter *m_painter;
-};
-// Draws text with its baseline starting at point (moved down clear of the pass's labels);
-// the rectangle the text took.
+// Label helpers; inside a VXLabelPass each label goes where the pass places it.
+// Draws text with its baseline starting at point; the rectangle the text took.
 STUDIO_GRAPHICS_TEST_EXPORT QRectF drawLabelAtPoint(QPainter *painter, const QPointF &point, const QString &text);
 STUDIO_GRAPHICS_TEST_EXPORT void drawLabelAtFirstPoint(QPainter *painter, const QVector<QPointF> &points,
                                                   const QString &text);
-STUDIO_GRAPHICS_TEST_EXPORT void drawLabelInRect(QPainter *painter, const QRectF &rect, const QString &text, int flags);
+// Draws text into rect with the flags, word-wrapped when wider than it; the rectangle the
+// text took.
+STUDIO_GRAPHICS_TEST_EXPORT QRectF drawLabelInRect(QPainter *painter, const QRectF &rect, const QString &text, int flags);
 STUDIO_GRAPHICS_TEST_EXPORT void drawCross(QPainter *painter, const QPointF &point);
 STUDIO_GRAPHICS_TEST_EXPORT void drawCircleWithCross(QPainter *painter, const QPointF &centre, double radius);

@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 // ToastLabel
 
 namespace {
@@ -92,22 +94,43 @@ void ToastLabel::setText(const QString &text)
     QLabel::setText(text);
 }
 
+QPoint ToastLabel::placement(QWidget *parent) const
+{
+    const QPoint g = parent->mapToGlobal(QPoint(0, 0));
+    const QPoint centred(g.x() + (parent->width() - width()) / 2, g.y() + (parent->height() - height()) / 2);
+    // Whoever raises it (the dialog itself refusing an input, a field inside it, a page or the
+    // main window behind it), the dialog the user is working in stays readable: the toast
+    // goes above it, else below, else beside it, preferring its own window and the screen.
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible())
+        return centred;
+    const QRect d = modal->frameGeometry();
+    if (!QRect(centred, size()).intersects(d))
+        return centred;
+    const int gap = 8;
+    const QScreen *screen = modal->screen();
+    const QRect desk = screen ? screen->availableGeometry() : QRect();
+    const int x = desk.isValid() ? std::max(desk.left(), std::min(centred.x(), desk.right() + 1 - width())) : centred.x();
+    const int y = centred.y();
+    const QList<QPoint> beside{{x, d.top() - gap - height()},
+                               {x, d.bottom() + 1 + gap},
+                               {d.left() - gap - width(), y},
+                               {d.right() + 1 + gap, y}};
+    const QRect own = parent->window() == modal ? QRect() : parent->window()->frameGeometry();
+    for (const QRect &area : {own, desk})
+        for (const QPoint &at : beside)
+            if (area.isValid() && area.contains(QRect(at, size())))
+                return at;
+    // A dialog as large as the screen leaves no room beside it: the screen's foot, where a
+    // dialog's fields rarely are, rather than out of sight.
+    return desk.isValid() ? QPoint(x, desk.bottom() + 1 - gap - height()) : beside.first();
+}
+
 void ToastLabel::popup(QWidget *parent)
 {
     if (!parent)
         return;
-    const QPoint g = parent->mapToGlobal(QPoint(0, 0));
-    QPoint at(g.x() + (parent->width() - width()) / 2, g.y() + (parent->height() - height()) / 2);
-    // Not over the dialog the user is working in: above it where the window has room, else
-    // below it.
-    QWidget *modal = QApplication::activeModalWidget();
-    if (modal && modal->isVisible() && modal->window() != parent->window()) {
-        const QRect d = modal->frameGeometry();
-        if (QRect(at, size()).intersects(d)) {
-            const int above = d.top() - height() - 8;
-            at.setY(above >= g.y() ? above : d.bottom() + 8);
-        }
-    }
+    const QPoint at = placement(parent);
     qCDebug(lcUiKit) << "ToastLabel::popup..." << at;
     move(at);
     raise();
@@ -117,6 +140,14 @@ void ToastLabel::popup(QWidget *parent)
     fadeIn->setEndValue(1.0);
     fadeIn->setDuration(500);
     fadeIn->start();
+}
+
+bool ToastLabel::event(QEvent *e)
+{
+    // A dialog opened while the toast shows: out of its way.
+    if (e->type() == QEvent::WindowBlocked && parentWidget() && isVisible())
+        move(placement(parentWidget()));
+    return QLabel::event(e);
 }
 
 void ToastLabel::updateRender()

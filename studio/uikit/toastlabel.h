@@ -6,7 +6,8 @@
 #include <QTimer>
 
 // The studio's transient notification: a dark rounded box of one line centred over a
-// widget that fades in, stays, fades out and deletes itself. Never takes the focus.
+// widget that fades in, stays, fades out and deletes itself. Never takes the focus, takes no
+// input and never covers the modal dialog the user is working in (its own parent included).
 class STUDIO_UIKIT_EXPORT ToastLabel : public QLabel
 {
     Q_OBJECT
@@ -24,12 +25,16 @@ public slots:
     void setText(const QString &text);
 
 protected:
+    bool event(QEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
 
 private slots:
     void updateRender();
 
 private:
+    // Centred over the parent, unless that covers the modal dialog open now: then beside it.
+    QPoint placement(QWidget *parent) const;
+
     QTimer m_lifeTimer;
     QFont m_font;
     QSize m_textMargin{40, 30};

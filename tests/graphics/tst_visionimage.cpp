@@ -34,6 +34,16 @@ private:
     QTemporaryDir m_dir;
     QString m_gray, m_rgb;
 
+    // The studio's settings and mark types, as the run view has them.
+    void useStudioMarks()
+    {
+        VXConfig::setAppDirOverride(QStringLiteral(VX_SOURCE_DIR "/data"));
+        qputenv("VX_DATA_PATH", m_dir.path().toUtf8());
+        VXConfig::instance()->init();
+        VXMarkCreator::registerDefaultMarks();
+        registerVisionMarks();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -181,11 +191,7 @@ private slots:
     // Every mark type of the sample result over the sample picture, with the OK badge.
     void screenshot()
     {
-        VXConfig::setAppDirOverride(QStringLiteral(VX_SOURCE_DIR "/data"));
-        qputenv("VX_DATA_PATH", m_dir.path().toUtf8());
-        VXConfig::instance()->init();
-        VXMarkCreator::registerDefaultMarks();
-        registerVisionMarks();
+        useStudioMarks();
         VisionImageWidget w;
         w.setObjectName("vision_image");
         w.resize(960, 720);
@@ -206,6 +212,42 @@ private slots:
         const QImage shot = w.grab().toImage();
         QVERIFY(shot.pixelColor(w.view()->mapTo(&w, toViewport(&w, QPointF(170, 20)))).green() > 120); // badge
         QVERIFY(vxtest::shootScreen(&w, "vision_image"));
+    }
+
+    // A crowded result at the camera's 640 x 480: rectangles side by side, a text in the
+    // badge's corner, points and a text inside a rectangle, labels at the edges, all apart.
+    void crowdedScreenshot()
+    {
+        useStudioMarks();
+        VisionImageWidget w;
+        w.setObjectName("vision_image");
+        w.resize(642, 482); // the picture and the view's frame
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QByteArray result = R"({"position":[{"elements":[
+            {"type":"rect","id":"left_roi","points":[[100,200],[160,230]],"style":{"color":"#00c0ff"}},
+            {"type":"rect","id":"right_roi","points":[[170,200],[260,230]],"style":{"color":"#00c0ff"}},
+            {"type":"rect","id":"inspection area","points":[[300,100],[600,200]],"style":{"color":"#ff8000"}},
+            {"type":"text","id":"count 12","points":[[310,140]],"style":{"color":"#ffffff"}},
+            {"type":"text","id":"lot 7","points":[[20,60]],"style":{"color":"#ffffff"}},
+            {"type":"circle","id":"hole","points":[[90,90]],"radius":20,"style":{"color":"#00ff00"}},
+            {"type":"point","id":"pin","points":[[400,330]],"style":{"color":"red"}},
+            {"type":"rect","id":"socket","points":[[390,300],[600,400]],"style":{"color":"#00c0ff"}},
+            {"type":"point","id":"edge_label","points":[[600,240]],"style":{"color":"magenta"}},
+            {"type":"point","id":"low","points":[[300,476]],"style":{"color":"#ffff00"}}]}]})";
+        VXMarkInfoMap marks;
+        VisionMarkKit::parseResultElements(result, marks);
+        marks.insert("9999", {VXMarkInfo{"judgment", "judgment", "0", true}});
+        const QImage picture = QImage(QStringLiteral(VX_SOURCE_DIR "/data/samples/vision/picture.png"))
+                                   .scaled(640, 480, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        QVERIFY(!picture.isNull());
+        w.setImage(picture, marks);
+        QTRY_COMPARE(w.item()->markKit()->labelRects().size(), 10);
+        const QVector<QRectF> labels = w.item()->markKit()->labelRects();
+        for (int i = 0; i < labels.size(); ++i)
+            for (int j = i + 1; j < labels.size(); ++j)
+                QVERIFY2(!labels.at(i).intersects(labels.at(j)), qPrintable(QStringLiteral("%1 / %2").arg(i).arg(j)));
+        QVERIFY(vxtest::shootScreen(&w, "vision_marks_crowded_640"));
     }
 };
 

@@ -37,6 +37,14 @@ QJsonArray onePoint(double x, double y, const QString &colour)
                                   {"style", QJsonObject{{"color", colour}}}}};
 }
 
+// One element of the given type at the points, labelled id.
+QJsonObject element(const QString &type, const QString &id, const QList<QPointF> &points)
+{
+    QJsonArray xy;
+    for (const QPointF &p : points)
+        xy.append(QJsonArray{p.x(), p.y()});
+    return QJsonObject{{"type", type}, {"id", id}, {"points", xy}};
+}
 
 // The first difference between two readings, empty when they agree in every field a mark
 // or a caller reads.
@@ -263,6 +271,86 @@ private slots:
         }
         const QRectF again = drawLabelAtPoint(&p, {14, 54}, "centre");
         QCOMPARE(again, QFontMetricsF(font).boundingRect("centre").translated(14, 54));
+    }
+
+    // Every kind of label of a result at 640 x 480 (the camera's own size, where a 36 px font
+    // is large against the marks) keeps off the others, off the verdict badge and within the
+    // picture; a label with room stays where its mark puts it.
+    void labelsKeepApartOffTheBadgeWithinTheImage_data()
+    {
+        QTest::addColumn<QJsonArray>("elements");
+        QTest::addColumn<bool>("verdict");
+        QTest::addColumn<QRectF>("lone"); // where the first label must stay, if it has room
+        QFont font; // the painter's, at the settings' size
+        font.setPixelSize(36);
+        const QFontMetricsF fm(font);
+        const auto inRect = [&](const QRectF &r, const QString &text) {
+            const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip
+                              | (fm.horizontalAdvance(text) > r.width() ? Qt::TextWordWrap : 0);
+            return fm.boundingRect(r, flags, text);
+        };
+        const auto at = [&](const QPointF &p, const QString &text) { return fm.boundingRect(text).translated(p); };
+        QTest::newRow("rect+rect") << QJsonArray{element("rect", "left_roi", {{100, 200}, {160, 230}}),
+                                                 element("rect", "right_roi", {{170, 200}, {260, 230}})}
+                                   << false << inRect(QRectF(100, 200, 60, 30), "left_roi");
+        QTest::newRow("rect+text") << QJsonArray{element("rect", "inspection area", {{300, 100}, {600, 200}}),
+                                                 element("text", "count 12", {{310, 140}})}
+                                   << false << inRect(QRectF(300, 100, 300, 100), "inspection area");
+        QTest::newRow("text near the badge") << QJsonArray{element("text", "lot 7", {{20, 60}})} << true << QRectF();
+        QTest::newRow("point+rect") << QJsonArray{element("point", "pin", {{400, 330}}),
+                                                  element("rect", "socket", {{390, 300}, {600, 400}})}
+                                    << false << at({400, 330}, "pin");
+        QTest::newRow("circle+line+polygon") << QJsonArray{element("line", "edge", {{250, 300}, {400, 300}}),
+                                                           element("polygon", "blob", {{260, 305}, {300, 340}, {240, 350}}),
+                                                           element("points", "dots", {{255, 310}, {270, 320}})}
+                                             << true << at({250, 300}, "edge");
+        QTest::newRow("string+point") << QJsonArray{QJsonObject{{"type", "string"}, {"info", "Batch 12"}},
+                                                    element("point", "p1", {{560, 24}})}
+                                      << false << QRectF();
+        QTest::newRow("label at the right edge") << QJsonArray{element("point", "edge_label", {{600, 240}})} << false
+                                                 << QRectF();
+        QTest::newRow("label at the top edge") << QJsonArray{element("point", "top", {{300, 4}})} << false << QRectF();
+        QTest::newRow("labels at the foot") << QJsonArray{element("point", "low", {{300, 476}}),
+                                                          element("point", "lower", {{304, 478}})}
+                                            << false << QRectF();
+        QJsonObject circle = element("circle", "hole", {{90, 90}});
+        circle.insert("radius", 20);
+        QTest::newRow("circle under the badge") << QJsonArray{circle, element("text", "lot 7", {{20, 60}})} << true
+                                                << QRectF();
+        QTest::newRow("lone rect") << QJsonArray{element("rect", "roi", {{300, 300}, {500, 400}})} << true
+                                   << inRect(QRectF(300, 300, 200, 100), "roi");
+        QTest::newRow("lone text") << QJsonArray{element("text", "count 12", {{300, 200}})} << true
+                                   << at({300, 200}, "count 12");
+    }
+    void labelsKeepApartOffTheBadgeWithinTheImage()
+    {
+        QFETCH(QJsonArray, elements);
+        QFETCH(bool, verdict);
+        QFETCH(QRectF, lone);
+        VXMarkInfoMap infos;
+        VisionMarkKit::parseResultElements(positions({elements}), infos);
+        if (verdict)
+            infos.insert("9999", {VXMarkInfo{"judgment", "judgment", "1", true}});
+        const QRectF picture(0, 0, 640, 480);
+        VisionMarkKit kit(nullptr);
+        kit.addResultMarks(picture, infos);
+        QImage image(640, 480, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        kit.paint(&p);
+        p.end();
+        const QVector<QRectF> labels = kit.labelRects();
+        QCOMPARE(labels.size(), elements.size());
+        const QRectF badge(0, 0, 180, 150);
+        for (int i = 0; i < labels.size(); ++i) {
+            const QRectF &a = labels.at(i);
+            QVERIFY2(picture.contains(a), qPrintable(QStringLiteral("label %1 leaves the picture").arg(i)));
+            QVERIFY2(!verdict || !a.intersects(badge), qPrintable(QStringLiteral("label %1 on the badge").arg(i)));
+            for (int j = i + 1; j < labels.size(); ++j)
+                QVERIFY2(!a.intersects(labels.at(j)), qPrintable(QStringLiteral("labels %1 and %2 overlap").arg(i).arg(j)));
+        }
+        if (!lone.isNull())
+            QCOMPARE(labels.first(), lone);
     }
 
     void keyOrderVisibleIdsAndReplacement()

@@ -111,6 +111,7 @@ void TstDeviceDialogs::deviceAliasOutsideTheCodePage()
     QCOMPARE(VXDeviceKit::charactersDevicesCannotHold(QString::fromUtf8("Zürich-äß包装") + lone + "x" + lone), lone);
     QCOMPARE(VXDeviceKit::charactersDevicesCannotHold(QString::fromUtf8("Zürich-äß 包装线")), QString());
     DeviceAliasEditDlg dlg(QMap<QString, QString>{{"Serial Number", "S1"}, {"MAC Address", "00:11:22:33:44:55"}, {"P Alias", "Dock"}});
+    dlg.setWindowModality(Qt::ApplicationModal); // as the device list's exec() shows it
     dlg.show();
     // Typed as a keyboard types it: each character a key with its text.
     auto type = [](QWidget *w, const QString &text) {
@@ -145,6 +146,9 @@ void TstDeviceDialogs::deviceAliasOutsideTheCodePage()
             painter.drawPixmap(t->pos() - area.topLeft(), t->grab());
     }
     QVERIFY(picture.save(vxtest::screenshotDir() + "/alias-codepage-refused.png"));
+    // The refusal is read beside the dialog, not over the field it names.
+    for (ToastLabel *t : dlg.findChildren<ToastLabel *>())
+        QVERIFY(!t->frameGeometry().intersects(dlg.frameGeometry()));
     // Text put in the field otherwise is checked at OK: nothing is sent, nothing waits.
     dlg.aliasEdit()->setText(QString::fromUtf8("Zürich-ä") + lone);
     QVERIFY(!dlg.onOk());

@@ -1,7 +1,12 @@
 #include "toastlabel.h"
+#include "vxhostwindow.h"
+#include "vxnotifier.h"
 #include "waittingwidget.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -16,6 +21,22 @@ QList<ToastLabel *> toastsOf(QWidget *parent)
 {
     return parent->findChildren<ToastLabel *>(QString(), Qt::FindDirectChildrenOnly);
 }
+
+// The main window as the pages below it reach it through the notifier.
+class DialogTestHost : public VXHostWindow
+{
+public:
+    explicit DialogTestHost(QWidget *window) : m_window(window) {}
+    QWidget *hostWidget() override { return m_window; }
+    void showWaitOverlay(const QString &, const QString &, const FunCancelClicked &, QObject *, bool) override {}
+    void closeWaitOverlay() override {}
+    void showHomePage() override {}
+    void openLocalSettings() override {}
+    void openFtpSettings() override {}
+
+private:
+    QWidget *m_window;
+};
 } // namespace
 
 class TstToastWaitting : public QObject
@@ -27,6 +48,8 @@ private slots:
     void toastNothingWithoutParentOrText();
     void toastLifetime();
     void newerToastReplacesTheOneItCovers();
+    void toastKeepsOffTheModalDialog_data();
+    void toastKeepsOffTheModalDialog();
     void boxHeights_data();
     void boxHeights();
     void cancelThenClosed();
@@ -138,6 +161,89 @@ void TstToastWaitting::newerToastReplacesTheOneItCovers()
             shown += t;
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown.first()->text(), QString("Saved"));
+}
+
+void TstToastWaitting::toastKeepsOffTheModalDialog_data()
+{
+    // Who raises the toast, and whether it is up before the dialog opens.
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<bool>("before");
+    QTest::addColumn<bool>("windowModal");
+    QTest::newRow("the dialog refusing an input") << "dialog" << false << false;
+    QTest::newRow("a field of the dialog") << "field" << false << false;
+    QTest::newRow("the main window") << "window" << false << false;
+    QTest::newRow("a page of the main window") << "page" << false << false;
+    QTest::newRow("the notifier") << "notifier" << false << false;
+    QTest::newRow("a message box over the dialog") << "message box" << false << false;
+    QTest::newRow("a dialog opened by open()") << "window" << false << true;
+    QTest::newRow("up before the dialog opened") << "window" << true << false;
+    QTest::newRow("up before open()") << "page" << true << true;
+}
+
+void TstToastWaitting::toastKeepsOffTheModalDialog()
+{
+    QFETCH(QString, from);
+    QFETCH(bool, before);
+    QFETCH(bool, windowModal);
+    QWidget window;
+    window.setGeometry(20, 20, 740, 540);
+    auto *page = new QWidget(&window);
+    page->setGeometry(0, 0, 740, 540);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    DialogTestHost host(&window);
+    VXHostWindow::setCurrent(&host);
+    QDialog dialog(&window);
+    dialog.setWindowModality(windowModal ? Qt::WindowModal : Qt::ApplicationModal); // as open() and exec() show it
+    dialog.setGeometry(220, 190, 340, 200);
+    auto *field = new QLineEdit(&dialog);
+    field->setGeometry(20, 60, 300, 30);
+    QMessageBox box(QMessageBox::Warning, "Alias", "The alias is in use", QMessageBox::Ok, &dialog);
+    box.setWindowModality(Qt::ApplicationModal);
+    const QString text = "The device cannot store these characters: \u00e4\u00df. Use other characters.";
+    const auto raise = [&] {
+        if (from == "dialog")
+            ToastLabel::toast(&dialog, text, 20000);
+        else if (from == "field")
+            ToastLabel::toast(field, text, 20000);
+        else if (from == "window")
+            ToastLabel::toast(&window, text, 20000);
+        else if (from == "page")
+            ToastLabel::toast(page, text, 20000);
+        else if (from == "notifier")
+            VXNotifier::toast(text, 5000);
+        else if (from == "message box")
+            ToastLabel::toast(&dialog, text, 20000);
+    };
+    if (before)
+        raise();
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QWidget *modal = &dialog;
+    if (from == "message box") {
+        box.move(280, 240);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        modal = &box;
+    }
+    QCOMPARE(QApplication::activeModalWidget(), modal);
+    if (!before)
+        raise();
+    const QList<ToastLabel *> toasts = window.findChildren<ToastLabel *>();
+    QCOMPARE(toasts.size(), 1);
+    const QPointer<ToastLabel> t = toasts.first();
+    QVERIFY(t->isVisible());
+    // Outlives the wait: its 20 s are far off.
+    QTRY_VERIFY2_WITH_TIMEOUT(!t->frameGeometry().intersects(modal->frameGeometry()),
+                              qPrintable(QStringLiteral("toast at %1,%2").arg(t->x()).arg(t->y())), 3000);
+    QVERIFY(!t->frameGeometry().intersects(dialog.frameGeometry()) || from == "message box");
+    // Still where it can be read: on the screen, over its own window where that has room.
+    QVERIFY(t->screen()->availableGeometry().contains(t->frameGeometry()));
+    if (from != "dialog" && from != "field" && from != "message box")
+        QVERIFY(window.frameGeometry().contains(t->frameGeometry()));
+    VXHostWindow::release(&host);
+    box.hide();
+    dialog.hide();
 }
 
 void TstToastWaitting::boxHeights_data()
