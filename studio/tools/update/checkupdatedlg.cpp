@@ -68,11 +68,8 @@ CheckUpdateDlg::CheckUpdateDlg(QWidget *parent)
     m_runningWork = [] { return VXTrainingEntry::runningTraining(); };
     connect(m_handOver, &QPushButton::clicked, this, [this] {
         // The restart ends this studio at once: a run it watches is left to the server unseen.
-        const QString work = m_runningWork ? m_runningWork() : QString();
-        if (!work.isEmpty()
-            && WMessageBox::showMessage(tr_("#IDS_Tips"), tr_("#IDS_Update_Abandons_Training").arg(work),
-                                        tr_("#IDS_RebootToUpgrade") + QLatin1Char('|') + tr_("#IDS_Cancel"), 400, this)
-                != 1)
+        if (!VXTrainingEntry::mayEndStudio(VXTrainingEntry::StudioEnd::UpdateRestart,
+                                           m_runningWork ? m_runningWork() : QString(), this))
             return;
         if (!m_updater->startInstaller())
             WMessageBox::showMessage(tr_("#IDS_Tips"), tr_("#IDS_AppUpgrade_Failed"), tr_("#IDS_OK") + QLatin1Char('|'), 350);

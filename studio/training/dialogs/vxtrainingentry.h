@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QWidget;
 class VXDeviceConnector;
 class VXTrainingIndexDlg;
 class VXTrainingMainDlg;
@@ -25,6 +26,15 @@ public:
     // The run the training window is watching, named for a question ("“cats”, task 7");
     // empty when none runs.
     static QString runningTraining();
+
+    // How the studio is about to end.
+    enum class StudioEnd { Quit, LanguageRestart, UpdateRestart };
+    // Every way out of the studio asks here first. While a run goes on, one question names it
+    // and says that it goes on on the training server unwatched, its model never fetched;
+    // true when nothing runs or the user goes ahead, false to keep the studio open.
+    static bool mayEndStudio(StudioEnd how, QWidget *parent);
+    // The same question about the run named `run` (none when empty).
+    static bool mayEndStudio(StudioEnd how, const QString &run, QWidget *parent);
 
     // Test seam: runs the start dialog in place of exec and returns its result.
     using IndexRunner = std::function<int(VXTrainingIndexDlg &)>;
