@@ -32,6 +32,7 @@
 
 namespace trainingquit {
 enum class Way { CloseButton, WindowClose, Language, Update };
+using Phase = TrainDetailDialog::RunPhase;
 
 QString trText(const char *key) { return VXI18nUtil::translate(QString::fromLatin1(key)); }
 
@@ -48,8 +49,10 @@ QString buttonText(QWidget *box, const char *name)
 }
 } // namespace trainingquit
 
+using trainingquit::Phase;
 using trainingquit::Way;
 Q_DECLARE_METATYPE(trainingquit::Way)
+Q_DECLARE_METATYPE(trainingquit::Phase)
 
 class TstTrainingQuit : public QObject
 {
@@ -92,34 +95,48 @@ private slots:
     void everyWayOut_data()
     {
         QTest::addColumn<Way>("way");
-        QTest::addColumn<bool>("running");
+        QTest::addColumn<Phase>("phase");
         QTest::addColumn<bool>("goAhead");
         const struct {
             const char *name;
             Way way;
-            const char *act, *button;
         } ways[] = {
-            {"close button", Way::CloseButton, "#IDS_Training_End_By_Quit", "#IDS_Training_Quit_Anyway"},
-            {"window closed", Way::WindowClose, "#IDS_Training_End_By_Quit", "#IDS_Training_Quit_Anyway"},
-            {"language", Way::Language, "#IDS_Training_End_By_Language", "#IDS_Training_Restart_Anyway"},
-            {"update", Way::Update, "#IDS_Training_End_By_Update", "#IDS_RebootToUpgrade"},
+            {"close button", Way::CloseButton},
+            {"window closed", Way::WindowClose},
+            {"language", Way::Language},
+            {"update", Way::Update},
         };
         for (const auto &w : ways) {
-            QTest::newRow(qPrintable(QStringLiteral("%1, run, keep open").arg(QLatin1String(w.name)))) << w.way << true << false;
-            QTest::newRow(qPrintable(QStringLiteral("%1, run, go ahead").arg(QLatin1String(w.name)))) << w.way << true << true;
-            QTest::newRow(qPrintable(QStringLiteral("%1, no run").arg(QLatin1String(w.name)))) << w.way << false << true;
+            const QString name = QLatin1String(w.name);
+            QTest::newRow(qPrintable(name + ", run, keep open")) << w.way << Phase::OnServer << false;
+            QTest::newRow(qPrintable(name + ", run, go ahead")) << w.way << Phase::OnServer << true;
+            QTest::newRow(qPrintable(name + ", no run")) << w.way << Phase::None << true;
         }
+        // The question says what becomes of a run that the server has not named yet, and of
+        // a finished one whose model is on its way.
+        QTest::newRow("close button, starting, keep open") << Way::CloseButton << Phase::Starting << false;
+        QTest::newRow("close button, starting, go ahead") << Way::CloseButton << Phase::Starting << true;
+        QTest::newRow("close button, fetching, keep open") << Way::CloseButton << Phase::FetchingModel << false;
+        QTest::newRow("close button, fetching, go ahead") << Way::CloseButton << Phase::FetchingModel << true;
     }
 
     void everyWayOut()
     {
         QFETCH(Way, way);
-        QFETCH(bool, running);
+        QFETCH(Phase, phase);
         QFETCH(bool, goAhead);
+        const bool running = phase != Phase::None;
+        const char *state = phase == Phase::FetchingModel ? "TRAIN TASK FINISH" : "TRAIN TASK IS TRAINING";
         trainingtest::FakeServer server(QJsonObject{{"task_id", 77},
-                                      {"states", QJsonArray{QJsonObject{{"status", "TRAIN TASK IS TRAINING"}}}},
+                                      {"states", QJsonArray{QJsonObject{{"status", state}}}},
                                       {"log", QJsonArray{QJsonObject{{"lines", QJsonArray{"epoch 1"}}, {"progress", "0.2"}}}}});
         QVERIFY(server.ready());
+        // The step of the run the question meets is held there.
+        const char *heldAt = phase == Phase::Starting        ? "/python/process/train"
+                             : phase == Phase::FetchingModel ? "/file/download/result"
+                                                             : "/python/process/task/status";
+        if (phase == Phase::Starting || phase == Phase::FetchingModel)
+            server.command(QByteArray("hang ") + heldAt);
         const QString dir = prepareProject(QStringLiteral("cats"));
         QFile::remove(dir + "imagelist");
 
@@ -153,9 +170,11 @@ private slots:
         if (running) {
             dlg->findChild<QPushButton *>("startTrainingBtn")->click();
             dlg->trainingStep()->startConfirmed();
-            QVERIFY(trainingtest::waitUntil([&] { return !server.arrivals("/python/process/task/status").isEmpty(); }, 20000));
+            QVERIFY(trainingtest::waitUntil([&] { return !server.arrivals(heldAt).isEmpty(); }, 20000));
+            QCOMPARE(dlg->trainingStep()->runPhase(), phase);
             run = VXTrainingEntry::runningTraining();
-            QCOMPARE(run, trainingquit::trText("#IDS_Training_Run_Name").arg("cats").arg(77));
+            QCOMPARE(run, phase == Phase::Starting ? trainingquit::trText("#IDS_Training_Run_Name_Starting").arg("cats")
+                                                   : trainingquit::trText("#IDS_Training_Run_Name").arg("cats").arg(77));
         }
 
         // The answers, in the order the way's dialogs come up; the training question is
@@ -166,8 +185,10 @@ private slots:
             questions << trainingquit::shownText(d);
             goButton = trainingquit::buttonText(d, "IDD_OK");
             keepButton = trainingquit::buttonText(d, "IDD_CANCEL");
-            if (way == Way::CloseButton)
-                QVERIFY(vxtest::shootScreen(d, "training_quit_question"));
+            if (way == Way::CloseButton && !goAhead)
+                QVERIFY(vxtest::shootScreen(d, phase == Phase::Starting        ? "training_quit_question_starting"
+                                               : phase == Phase::FetchingModel ? "training_quit_question_fetching"
+                                                                               : "training_quit_question"));
             ModalAnswers::click(goAhead ? "IDD_OK" : "IDD_CANCEL")(d);
         };
         QList<ModalAnswers::Answer> answers;
@@ -249,7 +270,10 @@ private slots:
         const char *act = way == Way::Language ? "#IDS_Training_End_By_Language"
                           : way == Way::Update ? "#IDS_Training_End_By_Update"
                                                : "#IDS_Training_End_By_Quit";
-        QCOMPARE(questions.first(), trainingquit::trText("#IDS_Training_End_Question").arg(run, trainingquit::trText(act)));
+        const char *question = phase == Phase::Starting        ? "#IDS_Training_End_Question_Starting"
+                               : phase == Phase::FetchingModel ? "#IDS_Training_End_Question_Fetching"
+                                                               : "#IDS_Training_End_Question";
+        QCOMPARE(questions.first(), trainingquit::trText(question).arg(run, trainingquit::trText(act)));
         QCOMPARE(goButton, trainingquit::trText(way == Way::Language ? "#IDS_Training_Restart_Anyway"
                                   : way == Way::Update ? "#IDS_RebootToUpgrade"
                                                        : "#IDS_Training_Quit_Anyway"));
@@ -261,7 +285,10 @@ private slots:
         QVERIFY(frame.isVisible());
         QCOMPARE(VXSettings::instance()->language(), QString("en"));
         QVERIFY(!QFileInfo::exists(started));
-        QVERIFY(dlg->trainingStep()->isTraining());
+        QCOMPARE(dlg->trainingStep()->runPhase(), phase);
+        QCOMPARE(kills(server), 0);
+        if (phase != Phase::OnServer)
+            return; // the held step ends with the server
         const int polls = server.arrivals("/python/process/task/status").size();
         QVERIFY(trainingtest::waitUntil([&] { return server.arrivals("/python/process/task/status").size() > polls; }, 20000));
         QCOMPARE(kills(server), 0);
@@ -287,7 +314,7 @@ private slots:
             ModalAnswers::second()(d);
         }});
         const QString run = trainingquit::trText("#IDS_Training_Run_Name").arg("猫").arg(77);
-        QVERIFY(!VXTrainingEntry::mayEndStudio(VXTrainingEntry::StudioEnd::Quit, run, nullptr));
+        QVERIFY(!VXTrainingEntry::mayEndStudio(VXTrainingEntry::StudioEnd::Quit, run, Phase::OnServer, nullptr));
         QVERIFY(VXI18nUtil::instance()->loadLanguage(QStringLiteral("en")));
         QCOMPARE(shown, QString("有训练正在进行：“猫”，任务 77。现在退出，这次训练将留给训练服务器：它会在服务器上继续进行，但本软件不再跟踪它，之后也无法获取其模型。"));
         QCOMPARE(go, QString("退出"));

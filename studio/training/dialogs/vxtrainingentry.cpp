@@ -41,12 +41,14 @@ QString VXTrainingEntry::runningTraining()
 
 bool VXTrainingEntry::mayEndStudio(StudioEnd how, QWidget *parent)
 {
-    return mayEndStudio(how, runningTraining(), parent);
+    VXTrainingMainDlg *dlg = mainDialog();
+    TrainDetailDialog *step = dlg ? dlg->trainingStep() : nullptr;
+    return !step || mayEndStudio(how, step->runName(), step->runPhase(), parent);
 }
 
-bool VXTrainingEntry::mayEndStudio(StudioEnd how, const QString &run, QWidget *parent)
+bool VXTrainingEntry::mayEndStudio(StudioEnd how, const QString &run, TrainDetailDialog::RunPhase phase, QWidget *parent)
 {
-    if (run.isEmpty())
+    if (run.isEmpty() || phase == TrainDetailDialog::RunPhase::None)
         return true;
     const char *act = "#IDS_Training_End_By_Quit";
     const char *goAhead = "#IDS_Training_Quit_Anyway";
@@ -57,9 +59,15 @@ bool VXTrainingEntry::mayEndStudio(StudioEnd how, const QString &run, QWidget *p
         act = "#IDS_Training_End_By_Update";
         goAhead = "#IDS_RebootToUpgrade";
     }
+    // What the studio's end does to the run: its watch ends with the studio (the task id is
+    // not kept), and nothing asks the server to stop it.
+    const char *question = "#IDS_Training_End_Question";
+    if (phase == TrainDetailDialog::RunPhase::Starting)
+        question = "#IDS_Training_End_Question_Starting";
+    else if (phase == TrainDetailDialog::RunPhase::FetchingModel)
+        question = "#IDS_Training_End_Question_Fetching";
     // The project name is the user's own text: shown as it stands, never as markup.
-    const bool ahead = WMessageBox::showPlainMessage(tr_("#IDS_Tips"),
-                                                     tr_("#IDS_Training_End_Question").arg(run, tr_(act)),
+    const bool ahead = WMessageBox::showPlainMessage(tr_("#IDS_Tips"), tr_(question).arg(run, tr_(act)),
                                                      tr_(goAhead) + QLatin1Char('|') + tr_("#IDS_Training_Keep_Studio_Open"),
                                                      420, parent)
         == 1;

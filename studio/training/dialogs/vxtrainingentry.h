@@ -1,6 +1,8 @@
 #pragma once
 #include "studio_training_global.h"
 
+#include "traindetaildialog.h"
+
 #include <QString>
 
 #include <functional>
@@ -30,11 +32,12 @@ public:
     // How the studio is about to end.
     enum class StudioEnd { Quit, LanguageRestart, UpdateRestart };
     // Every way out of the studio asks here first. While a run goes on, one question names it
-    // and says that it goes on on the training server unwatched, its model never fetched;
-    // true when nothing runs or the user goes ahead, false to keep the studio open.
+    // and says what becomes of it: a run on the server goes on there unwatched, a start or a
+    // model's download is dropped, and the model can never be fetched afterwards. True when
+    // nothing runs or the user goes ahead, false to keep the studio open.
     static bool mayEndStudio(StudioEnd how, QWidget *parent);
-    // The same question about the run named `run` (none when empty).
-    static bool mayEndStudio(StudioEnd how, const QString &run, QWidget *parent);
+    // The same question about the run named `run` (none when empty) in that phase.
+    static bool mayEndStudio(StudioEnd how, const QString &run, TrainDetailDialog::RunPhase phase, QWidget *parent);
 
     // Test seam: runs the start dialog in place of exec and returns its result.
     using IndexRunner = std::function<int(VXTrainingIndexDlg &)>;
