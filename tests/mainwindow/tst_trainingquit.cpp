@@ -301,23 +301,55 @@ private slots:
         QVERIFY(!dlg);
     }
 
-    // The question in the studio's other language.
+    // The question in the studio's other language, in each phase of the run and for each way.
+    void questionInChinese_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::addColumn<Phase>("phase");
+        QTest::addColumn<QString>("shot");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("goButton");
+        using End = VXTrainingEntry::StudioEnd;
+        QTest::newRow("quit, on the server")
+            << int(End::Quit) << Phase::OnServer << "training_quit_question_zh"
+            << "有训练正在进行：“猫”，任务 77。现在退出，这次训练将留给训练服务器：它会在服务器上继续进行，但本软件不再跟踪它，之后也无法获取其模型。"
+            << "退出";
+        QTest::newRow("quit, starting")
+            << int(End::Quit) << Phase::Starting << "training_quit_question_starting_zh"
+            << "有训练正在进行：“猫”，正在启动。现在退出，将放弃这次启动；服务器若已开始训练，它会在服务器上继续进行，但本软件无法跟踪它，之后也无法获取其模型。"
+            << "退出";
+        QTest::newRow("language, fetching")
+            << int(End::LanguageRestart) << Phase::FetchingModel << "training_quit_question_fetching_zh"
+            << "训练已完成：“猫”，任务 77。现在重启以切换语言，将停止获取其模型，之后本软件也无法再获取它。"
+            << "重启";
+        QTest::newRow("update, on the server")
+            << int(End::UpdateRestart) << Phase::OnServer << QString()
+            << "有训练正在进行：“猫”，任务 77。现在重启以更新，这次训练将留给训练服务器：它会在服务器上继续进行，但本软件不再跟踪它，之后也无法获取其模型。"
+            << "重启并更新";
+    }
     void questionInChinese()
     {
+        QFETCH(int, how);
+        QFETCH(Phase, phase);
+        QFETCH(QString, shot);
+        QFETCH(QString, expected);
+        QFETCH(QString, goButton);
         QVERIFY(VXI18nUtil::instance()->loadLanguage(QStringLiteral("zh_cn")));
         QString shown, go, keep;
         ModalAnswers modal({[&](QWidget *d) {
             shown = trainingquit::shownText(d);
             go = trainingquit::buttonText(d, "IDD_OK");
             keep = trainingquit::buttonText(d, "IDD_CANCEL");
-            QVERIFY(vxtest::shootScreen(d, "training_quit_question_zh"));
+            if (!shot.isEmpty())
+                QVERIFY(vxtest::shootScreen(d, shot));
             ModalAnswers::second()(d);
         }});
-        const QString run = trainingquit::trText("#IDS_Training_Run_Name").arg("猫").arg(77);
-        QVERIFY(!VXTrainingEntry::mayEndStudio(VXTrainingEntry::StudioEnd::Quit, run, Phase::OnServer, nullptr));
+        const QString run = phase == Phase::Starting ? trainingquit::trText("#IDS_Training_Run_Name_Starting").arg("猫")
+                                                     : trainingquit::trText("#IDS_Training_Run_Name").arg("猫").arg(77);
+        QVERIFY(!VXTrainingEntry::mayEndStudio(VXTrainingEntry::StudioEnd(how), run, phase, nullptr));
         QVERIFY(VXI18nUtil::instance()->loadLanguage(QStringLiteral("en")));
-        QCOMPARE(shown, QString("有训练正在进行：“猫”，任务 77。现在退出，这次训练将留给训练服务器：它会在服务器上继续进行，但本软件不再跟踪它，之后也无法获取其模型。"));
-        QCOMPARE(go, QString("退出"));
+        QCOMPARE(shown, expected);
+        QCOMPARE(go, goButton);
         QCOMPARE(keep, QString("保持打开"));
     }
 };
