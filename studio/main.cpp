@@ -184,7 +184,7 @@ int main(int argc, char *argv[])
             if (closing->close())
                 QCoreApplication::quit();
             else
-                qCWarning(lcStudio) << "shut-down: the current page refused to close; a second signal ends the studio at once";
+                qCWarning(lcStudio) << "shut-down: the studio was kept open (by its page or by the user); a second signal ends it at once";
         });
         if (exitAfterStart) {
             QTimer::singleShot(0, app, [startMonitor] {

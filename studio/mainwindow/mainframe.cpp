@@ -13,6 +13,7 @@
 #include "vxdevicelogupdatedlg.h"
 #include "vxloaclsettingdlg.h"
 #include "vxlogineddevicesmanage.h"
+#include "vxtrainingentry.h"
 #include "vxuihelper.h"
 #include "wdialogex.h"
 
@@ -241,6 +242,11 @@ void MainFrame::showPanel(MainFramePanel panelId, QString device_id, DeviceEditM
 
 void MainFrame::closeEvent(QCloseEvent *e)
 {
+    // Asked before anything is stopped: keeping the studio open leaves the page as it was.
+    if (!VXTrainingEntry::mayEndStudio(VXTrainingEntry::StudioEnd::Quit, this)) {
+        e->ignore();
+        return;
+    }
     IMainFramePanel *p = currentPanel();
     if (p && p->isBusy())
         p->stopBusy();

@@ -7,6 +7,7 @@
 #include "vxi18nutil.h"
 #include "vxsettings.h"
 #include "vxtr.h"
+#include "vxtrainingentry.h"
 #include "vxuihelper.h"
 #include "vxupdater.h"
 #include "wmessagebox.h"
@@ -212,6 +213,7 @@ void MainFrameTitle::switchLanguage(const QString &language)
         return;
     if (WMessageBox::showMessage(tr_("#IDS_ChangeLanguage"), tr_("#IDS_ChangeLanguage_Tips"), QString(), 350)
             == 1
+        && VXTrainingEntry::mayEndStudio(VXTrainingEntry::StudioEnd::LanguageRestart, m_mainFrame)
         && VXSettings::instance()->applyLanguage(language)) {
         // The new studio starts once this one has let go of its port and its devices.
         MainFrame::requestRestart();

@@ -303,6 +303,15 @@ QString TrainDetailDialog::runName() const
                      : tr_("#IDS_Training_Run_Name_Starting").arg(info->projectName());
 }
 
+TrainDetailDialog::RunPhase TrainDetailDialog::runPhase() const
+{
+    if (!m_isTraining)
+        return RunPhase::None;
+    if (m_downloadAfterLog || qobject_cast<FileDownload *>(m_pending.data()))
+        return RunPhase::FetchingModel;
+    return m_hasTask ? RunPhase::OnServer : RunPhase::Starting;
+}
+
 void TrainDetailDialog::startConfirmed()
 {
     m_isTraining = true;

@@ -24,6 +24,10 @@ public:
     bool isTraining() const { return m_isTraining; }
     // The project and task of the run in progress, for a question; empty when none runs.
     QString runName() const;
+    // Where the run in progress stands: before the server named it, on the server, or
+    // finished with its model being fetched.
+    enum class RunPhase { None, Starting, OnServer, FetchingModel };
+    RunPhase runPhase() const;
     // The run as after the user's OK in the confirmation.
     void startConfirmed();
 

@@ -65,14 +65,11 @@ CheckUpdateDlg::CheckUpdateDlg(QWidget *parent)
     row->addWidget(m_close);
     v->addWidget(buttons);
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
-    m_runningWork = [] { return VXTrainingEntry::runningTraining(); };
     connect(m_handOver, &QPushButton::clicked, this, [this] {
         // The restart ends this studio at once: a run it watches is left to the server unseen.
-        const QString work = m_runningWork ? m_runningWork() : QString();
-        if (!work.isEmpty()
-            && WMessageBox::showMessage(tr_("#IDS_Tips"), tr_("#IDS_Update_Abandons_Training").arg(work),
-                                        tr_("#IDS_RebootToUpgrade") + QLatin1Char('|') + tr_("#IDS_Cancel"), 400, this)
-                != 1)
+        const auto how = VXTrainingEntry::StudioEnd::UpdateRestart;
+        if (!(m_runningWork ? VXTrainingEntry::mayEndStudio(how, m_runningWork(), TrainDetailDialog::RunPhase::OnServer, this)
+                            : VXTrainingEntry::mayEndStudio(how, this)))
             return;
         if (!m_updater->startInstaller())
             WMessageBox::showMessage(tr_("#IDS_Tips"), tr_("#IDS_AppUpgrade_Failed"), tr_("#IDS_OK") + QLatin1Char('|'), 350);

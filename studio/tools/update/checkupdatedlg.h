@@ -25,8 +25,8 @@ public:
     QPushButton *handOverButton() const { return m_handOver; }
     QPushButton *closeButtonOf() const { return m_close; }
     QProgressBar *progressBar() const { return m_bar; }
-    // What a restart now would abandon (a training run), named for the question asked before
-    // it; empty when nothing. The training window's run unless set otherwise.
+    // Test seam: the training run on the server that a restart now would leave, named for
+    // the question asked before it; empty when none. The training window's run unless set.
     void setRunningWork(std::function<QString()> work) { m_runningWork = std::move(work); }
 
 public slots:

@@ -1,10 +1,13 @@
 #pragma once
 #include "studio_training_global.h"
 
+#include "traindetaildialog.h"
+
 #include <QString>
 
 #include <functional>
 
+class QWidget;
 class VXDeviceConnector;
 class VXTrainingIndexDlg;
 class VXTrainingMainDlg;
@@ -25,6 +28,16 @@ public:
     // The run the training window is watching, named for a question ("“cats”, task 7");
     // empty when none runs.
     static QString runningTraining();
+
+    // How the studio is about to end.
+    enum class StudioEnd { Quit, LanguageRestart, UpdateRestart };
+    // Every way out of the studio asks here first. While a run goes on, one question names it
+    // and says what becomes of it: a run on the server goes on there unwatched, a start or a
+    // model's download is dropped, and the model can never be fetched afterwards. True when
+    // nothing runs or the user goes ahead, false to keep the studio open.
+    static bool mayEndStudio(StudioEnd how, QWidget *parent);
+    // The same question about the run named `run` (none when empty) in that phase.
+    static bool mayEndStudio(StudioEnd how, const QString &run, TrainDetailDialog::RunPhase phase, QWidget *parent);
 
     // Test seam: runs the start dialog in place of exec and returns its result.
     using IndexRunner = std::function<int(VXTrainingIndexDlg &)>;

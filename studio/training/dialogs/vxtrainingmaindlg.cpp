@@ -240,7 +240,7 @@ bool VXTrainingMainDlg::onClose()
 void VXTrainingMainDlg::closeForQuit()
 {
     if (m_trainStep && m_trainStep->isTraining()) {
-        qCInfo(lcTraining) << "quitting during a training run; the run is abandoned";
+        qCInfo(lcTraining) << "quitting during a training run; the run is left to the training server";
         // Its tasks go with it, and their replies are aborted; the packing worker holds no
         // pointer into it but is given a bounded wait.
         delete m_trainStep;

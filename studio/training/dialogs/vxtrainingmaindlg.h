@@ -25,8 +25,8 @@ public:
 
     // Refused while a training run is in progress.
     bool onClose() override;
-    // At quit: the run is abandoned (its exchanges aborted, its worker given up to 5 s),
-    // then the project is stored as a close would.
+    // At quit (the user was asked): the run is left to the server, unwatched (its exchanges
+    // aborted, its worker given up to 5 s), then the project is stored as a close would.
     void closeForQuit();
 
     ImageTreeWidget *imageTree() const { return m_imageTree; }

@@ -193,9 +193,9 @@ private slots:
             dlg.handOverButton()->click();
             QTRY_COMPARE(texts.size(), qstrcmp(answer, "IDD_OK") == 0 ? 2 : 1);
             QVERIFY(shot);
-            QVERIFY2(texts.first().contains(text("#IDS_Update_Abandons_Training").arg(run).toHtmlEscaped())
-                         || texts.first().contains(text("#IDS_Update_Abandons_Training").arg(run)),
-                     qPrintable(texts.first()));
+            // The studio's one question before it ends, shown as plain text.
+            const QString question = text("#IDS_Training_End_Question").arg(run, text("#IDS_Training_End_By_Update"));
+            QVERIFY2(texts.first().contains(question.toHtmlEscaped()), qPrintable(texts.first()));
             if (texts.size() == 2)
                 QVERIFY2(texts.last().contains(text("#IDS_AppUpgrade_Failed")), qPrintable(texts.last()));
             QVERIFY(!quit);
