@@ -28,6 +28,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QToolButton>
 
 using solutiontest::whenModal;
@@ -96,6 +97,8 @@ class TestWFNodeMoves : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { qRegisterMetaType<SOLOperation>("SOLOperation"); }
+
     void movesKeepEverySourceAboveItsReader_data()
     {
         // Moves: "node/up" or "node/down", pressed in turn with the row's move button; "new" is
@@ -259,6 +262,22 @@ private slots:
             QCOMPARE(entryOf(controlValue(panel, input)), entryOf(fresh.value(l)));
             const QString source = l.startsWith("new/") ? node("n7") : node("n3");
             QVERIFY(!offers(panel, input, source + "#result_image"));
+            // A single test of the reader sends the workflow up to it: its source, now after
+            // it, is not in that document, and the reader names it nowhere.
+            QSignalSpy tested(page, &WFNodeEdit::doTestResult);
+            const int testsBefore = w.payloads("TSTONE").size();
+            QVERIFY(QMetaObject::invokeMethod(panel, "OnBtnTestOnceClicked"));
+            QVERIFY(tested.wait(10000));
+            const QList<QByteArray> tests = w.payloads("TSTONE");
+            QCOMPARE(tests.size(), testsBefore + 1);
+            QTemporaryDir testDir;
+            const QString testFile = testDir.filePath("test.zq");
+            coretest::writeFile(testFile, tests.last());
+            QCOMPARE(xpath(testFile, QString("string((//Nodes[@Uuid='master']//Node)[last()]/@Uuid)")), row->uuid());
+            QCOMPARE(xpath(testFile, QString("count(//Nodes//*[@Uuid='%1'])").arg(source)), QString("0"));
+            QCOMPARE(entryOf(xpath(testFile, QString("string(//Node[@Uuid='%1']/Property//Param[@Id='%2'])")
+                                                 .arg(row->uuid(), input))),
+                     entryOf(fresh.value(l)));
             QVERIFY(okPanel(frame, panel));
             panel = nullptr;
         }
