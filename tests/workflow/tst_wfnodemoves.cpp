@@ -1,8 +1,10 @@
 // Moving nodes of the sample workflow with their move buttons, against the fake camera: a tool
 // reads only the tools above it, so an input whose source a move puts after it goes back to
 // what a new tool starts with, as after a delete, and the notice names it; the row, the node's
-// panel and the workflow saved to the camera (read back with xmllint) agree. A move that keeps
-// every source above its reader changes no binding and shows no notice.
+// panel, a single test's document and the workflow saved to the camera (read back with
+// xmllint) agree. A move that keeps every source above its reader changes no binding and shows
+// no notice. The rows build their move buttons hidden (the list shows none): they are clicked
+// as built, and every move goes through them.
 #include "wfopen.h"
 
 #include "propertysettingpanel.h"
@@ -101,7 +103,7 @@ private slots:
 
     void movesKeepEverySourceAboveItsReader_data()
     {
-        // Moves: "node/up" or "node/down", pressed in turn with the row's move button; "new" is
+        // Moves: "node/up" or "node/down", clicked in turn on the row's move button; "new" is
         // a blob meter added into the IF branch after n7 and bound to n7's result image.
         // Lost: "node/input" reset by the last move; the moves before it reset nothing.
         // Kept: "node/input=source" bindings that must still name their source afterwards.
