@@ -19,6 +19,8 @@
 #include "vxuihelper.h"
 #include "vxvisiontools.h"
 #include "vxzqkitedit.h"
+#include "vxzqscriptedit.h"
+#include "texteditex.h"
 #include "wfnode.h"
 #include "wfnodecondition.h"
 #include "wfnodeedit.h"
@@ -100,6 +102,42 @@ class TestWFNodeMoves : public QObject
 
 private slots:
     void initTestCase() { qRegisterMetaType<SOLOperation>("SOLOperation"); }
+
+    void aScriptIsNoBinding()
+    {
+        // A script whose text holds a "#" before its first ":" names no node: moves, deletes
+        // and saves leave it as typed.
+        wftest::OpenWorkflow w;
+        QVERIFY(w.open());
+        WFEditFrame *frame = w.frame;
+        WFNodeEdit *page = frame->nodePage();
+        WFNodeListWidget *list = page->nodeList();
+        list->setCurrentItem(list->findNode(node("n4"))->listItem());
+        whenModal([](QWidget *dlg) { QVERIFY(wftest::pickTool(dlg, "zqScriptTool")); });
+        QTest::mouseClick(page->addButton(), Qt::LeftButton);
+        WFNode *script = list->currentNode();
+        QVERIFY(script && script->method() == "zqScriptTool");
+        PropertySettingPanel *panel = wftest::openPanel(frame, script);
+        QVERIFY(panel);
+        auto *edit = qobject_cast<VXZqScriptEdit *>(panel->propertyWidget()->findControl("script"));
+        QVERIFY(edit);
+        const QString text("x = 1 # one\nif x: report(x)");
+        edit->editor()->setPlainText(text);
+        QVERIFY(okPanel(frame, panel));
+        QCOMPARE(kitValue(script->propertyValues(), "script"), text);
+        // n4 moved above its source: its image is reset, the script is not.
+        WFNode *reader = list->findNode(node("n4"));
+        QTest::mouseClick(reader->moveButton(WFNodeUp), Qt::LeftButton);
+        QVERIFY(!page->lostSourcesNotice().isEmpty());
+        QVERIFY2(!page->lostSourcesNotice().contains(script->displayText(true)), qPrintable(page->lostSourcesNotice()));
+        QCOMPARE(kitValue(script->propertyValues(), "script"), text);
+        QVERIFY(saveAndWait(w));
+        QTemporaryDir dir;
+        const QString saved = dir.filePath("saved.zq");
+        coretest::writeFile(saved, VXUIHelper::parseNamedFields(w.payloads("SOLSAV").last()).value("solData"));
+        QCOMPARE(xpath(saved, QString("string(//Node[@Uuid='%1']/Property//Param[@Id='script'])").arg(script->uuid())),
+                 text);
+    }
 
     void movesKeepEverySourceAboveItsReader_data()
     {
