@@ -431,13 +431,10 @@ bool WFNodeEdit::toXml(QString &xml, const QVariant &param)
     if (param.canConvert<VXNodeData>())
         override = param.value<VXNodeData>();
     if (override.uuid.isEmpty()) {
-        // Values being edited in an open panel are saved with the workflow.
-        if (PropertySettingPanel *panel = openPanel()) {
-            if (WFNode *row = m_list->findNode(panel->toolNode().uuid))
-                row->setPropertyValues(panel->propertyValue());
-        }
-        // Never a binding to a node that is gone, whatever the panel held.
-        m_list->dropDanglingBindings();
+        // Values being edited in an open panel are saved with the workflow, but never a binding
+        // to a node that is gone or after its reader, whatever the panel or a loaded workflow
+        // held: such inputs go out at their defaults, and the notice says which.
+        dropLostSources(QStringLiteral("#IDS_Inputs_Saved_Without_Source"));
     }
     return m_list->toXml(xml, override);
 }

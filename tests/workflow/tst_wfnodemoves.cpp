@@ -28,6 +28,8 @@
 #include "zqkitinputedit.h"
 
 #include <QAction>
+#include <QDomDocument>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -137,6 +139,57 @@ private slots:
         coretest::writeFile(saved, VXUIHelper::parseNamedFields(w.payloads("SOLSAV").last()).value("solData"));
         QCOMPARE(xpath(saved, QString("string(//Node[@Uuid='%1']/Property//Param[@Id='script'])").arg(script->uuid())),
                  text);
+    }
+
+    void aLoadedBindingToALaterToolIsNamedAtSave()
+    {
+        // A stored workflow whose barcode tool n3 reads the blob meter n4 after it: opening it
+        // changes nothing; Save sends the input at its default and the notice says so.
+        QTemporaryDir folder;
+        const QDir sample(visiontest::sampleFolder() + "/solutions");
+        for (const QString &name : sample.entryList(QDir::Files))
+            QVERIFY(QFile::copy(sample.filePath(name), folder.filePath(name)));
+        QDomDocument solution;
+        QVERIFY(solution.setContent(coretest::readFile(folder.filePath("demo.zq"))));
+        const QString forward = node("n4") + "#result_image:Blob meter 3.Result image";
+        bool bound = false;
+        const QDomNodeList nodes = solution.elementsByTagName("Node");
+        for (int i = 0; i < nodes.size() && !bound; ++i) {
+            if (nodes.at(i).toElement().attribute("Uuid") != node("n3"))
+                continue;
+            const QDomNodeList params = nodes.at(i).toElement().elementsByTagName("Param");
+            for (int j = 0; j < params.size() && !bound; ++j) {
+                QDomElement p = params.at(j).toElement();
+                if (p.attribute("Id") == "img") {
+                    p.firstChild().setNodeValue(forward);
+                    bound = true;
+                }
+            }
+        }
+        QVERIFY(bound);
+        coretest::writeFile(folder.filePath("demo.zq"), solution.toByteArray(-1));
+
+        wftest::OpenWorkflow w;
+        QVERIFY(w.open(0, {"--solutions", folder.path()}));
+        WFEditFrame *frame = w.frame;
+        WFNodeEdit *page = frame->nodePage();
+        WFNode *barcode = page->nodeList()->findNode(node("n3"));
+        QVERIFY(barcode);
+        QCOMPARE(kitValue(barcode->propertyValues(), "img"), forward);
+        QVERIFY(!frame->saveButton()->isEnabled());
+        // An edit elsewhere: the ELSE branch tool's panel confirmed.
+        PropertySettingPanel *panel = wftest::openPanel(frame, page->nodeList()->findNode(node("n9")));
+        QVERIFY(panel);
+        QVERIFY(okPanel(frame, panel));
+        QVERIFY(saveAndWait(w));
+        QCOMPARE(page->lostSourcesNotice(), tr_("#IDS_Inputs_Saved_Without_Source").arg("Barcode 2: Input image"));
+        QVERIFY(shownToast(page->window(), page->lostSourcesNotice()));
+        const QString fresh = freshValue(w, "zqAIBD", "img");
+        QCOMPARE(kitValue(barcode->propertyValues(), "img"), fresh);
+        QTemporaryDir dir;
+        const QString saved = dir.filePath("saved.zq");
+        coretest::writeFile(saved, VXUIHelper::parseNamedFields(w.payloads("SOLSAV").last()).value("solData"));
+        QCOMPARE(xpath(saved, QString("string(//Node[@Uuid='%1']/Property//Param[@Id='img'])").arg(node("n3"))), fresh);
     }
 
     void movesKeepEverySourceAboveItsReader_data()
