@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QListWidgetItem>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSpacerItem>
 #include <QToolButton>
 
@@ -125,9 +126,11 @@ void WFNode::setToolNode(const VXToolNode &node)
 
 QString WFNode::boundNode(const QString &binding)
 {
-    const QString reference = binding.section(QLatin1Char(':'), 0, 0);
-    const int hash = reference.indexOf(QLatin1Char('#'));
-    return hash > 0 ? reference.left(hash) : QString();
+    // Only the whole of "uuid#output" names a node: a script's or a literal's text that holds
+    // a "#" (a comment, a colour) before its first ":" is no binding, and is never reset.
+    static const QRegularExpression reference(QStringLiteral("^([A-Za-z0-9_-]+)#[A-Za-z0-9_.-]+$"));
+    const QRegularExpressionMatch match = reference.match(binding.section(QLatin1Char(':'), 0, 0));
+    return match.hasMatch() ? match.captured(1) : QString();
 }
 
 QStringList WFNode::dropBindings(const std::function<bool(const QString &uuid)> &exists)

@@ -76,7 +76,8 @@ public:
     // the ":") to what a new node of the tool starts with (its description's default), or to
     // nothing when that names such a node too. Returns the names of the inputs reset, in the values' order.
     QStringList dropBindings(const std::function<bool(const QString &uuid)> &exists);
-    // The node a binding text names ("uuid#output", optionally ":" and a label), or empty.
+    // The node a binding text names ("uuid#output", optionally ":" and a label), or empty
+    // for any other text.
     static QString boundNode(const QString &binding);
 
     // The container rows' settings text ("conditions", JSON); empty when the values hold none.

@@ -296,7 +296,7 @@ void WFNodeEdit::on_btnClear_clicked()
         const QStringList maps = nodeUuidsOfMethod(QStringLiteral("zqBenchMarkMap"));
         image->removeNodesExcept(maps.isEmpty() ? QStringList() : QStringList{maps.first()});
     }
-    dropLostSources();
+    dropLostSources(QStringLiteral("#IDS_Inputs_Lost_Source"));
     emit nodeChanged();
     resetNodes();
 }
@@ -318,12 +318,12 @@ void WFNodeEdit::OnNodeRemove(QString nodeId)
     }
     // Inputs bound to the removed nodes go back to their defaults: row, panel and the saved
     // workflow then name no node that is gone.
-    dropLostSources();
+    dropLostSources(QStringLiteral("#IDS_Inputs_Lost_Source"));
     emit nodeChanged();
     resetNodes();
 }
 
-void WFNodeEdit::dropLostSources()
+void WFNodeEdit::dropLostSources(const QString &noticeId)
 {
     // A panel open on a node holds that node's values being edited: they count, and the panel
     // is opened again on what is left of them.
@@ -335,8 +335,8 @@ void WFNodeEdit::dropLostSources()
     const QStringList inputs = m_list->dropDanglingBindings(&touched);
     if (inputs.isEmpty())
         return;
-    qCInfo(lcWorkflow) << "inputs bound to removed nodes reset:" << inputs;
-    m_lostSources = tr_("#IDS_Inputs_Lost_Source").arg(inputs.join(QStringLiteral("; ")));
+    qCInfo(lcWorkflow) << "inputs that lost their source reset:" << inputs;
+    m_lostSources = tr_(noticeId).arg(inputs.join(QStringLiteral("; ")));
     // A toast is one line: centred over the whole window, where the page's column is too narrow.
     ToastLabel::toast(window(), m_lostSources, 8000, 12);
     if (!open || !touched.contains(open->uuid()))
@@ -362,7 +362,10 @@ void WFNodeEdit::OnNodeMove(QString nodeId, WFNodeOperator op)
     if (!row)
         return;
     qCDebug(lcWorkflow) << "OnNodeMove:" << row->displayText(true) << op;
-    m_list->moveNode(row, op);
+    // A tool reads only the tools above it: inputs whose source now comes after them go back
+    // to their defaults, as after a delete.
+    if (m_list->moveNode(row, op))
+        dropLostSources(QStringLiteral("#IDS_Inputs_Source_Moved_After"));
     emit nodeChanged();
     resetNodes();
 }
@@ -428,13 +431,10 @@ bool WFNodeEdit::toXml(QString &xml, const QVariant &param)
     if (param.canConvert<VXNodeData>())
         override = param.value<VXNodeData>();
     if (override.uuid.isEmpty()) {
-        // Values being edited in an open panel are saved with the workflow.
-        if (PropertySettingPanel *panel = openPanel()) {
-            if (WFNode *row = m_list->findNode(panel->toolNode().uuid))
-                row->setPropertyValues(panel->propertyValue());
-        }
-        // Never a binding to a node that is gone, whatever the panel held.
-        m_list->dropDanglingBindings();
+        // Values being edited in an open panel are saved with the workflow, but never a binding
+        // to a node that is gone or after its reader, whatever the panel or a loaded workflow
+        // held: such inputs go out at their defaults, and the notice says which.
+        dropLostSources(QStringLiteral("#IDS_Inputs_Saved_Without_Source"));
     }
     return m_list->toXml(xml, override);
 }

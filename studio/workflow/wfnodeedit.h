@@ -94,11 +94,13 @@ private slots:
     void OnBtnTestClicked(bool checked);
 
 public:
-    // The last notice of inputs that lost their source (a node they were bound to went).
+    // The last notice of inputs that lost their source (the node they were bound to went, or
+    // moved below them).
     QString lostSourcesNotice() const { return m_lostSources; }
 
 private:
-    void dropLostSources();
+    // Resets the inputs without a source above them and names them in the notice of that id.
+    void dropLostSources(const QString &noticeId);
     void buildForm();
     void init();
     void onListChanged();

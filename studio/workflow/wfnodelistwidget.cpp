@@ -288,16 +288,16 @@ void WFNodeListWidget::checkNodes(const QList<WFNode *> &nodes)
 QStringList WFNodeListWidget::dropDanglingBindings(QStringList *touched)
 {
     QStringList reset;
-    const QList<WFNode *> rows = allNodes();
-    QSet<QString> present;
-    for (WFNode *row : rows)
-        present.insert(row->uuid());
-    for (WFNode *row : rows) {
-        const QStringList inputs = row->dropBindings([&present](const QString &uuid) { return present.contains(uuid); });
+    // A node reads only what the rows above it produce (the choices availableInputs offers):
+    // a source deleted, or moved below its reader, is no source.
+    QSet<QString> above;
+    for (WFNode *row : allNodes()) {
+        const QStringList inputs = row->dropBindings([&above](const QString &uuid) { return above.contains(uuid); });
         for (const QString &input : inputs)
             reset.append(QStringLiteral("%1: %2").arg(row->displayText(true), input));
         if (touched && !inputs.isEmpty())
             touched->append(row->uuid());
+        above.insert(row->uuid());
     }
     return reset;
 }

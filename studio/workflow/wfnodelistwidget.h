@@ -52,8 +52,9 @@ public:
     bool moveNode(WFNode *node, WFNodeOperator op);
     bool moveRowTo(WFNode *node, int row);
     void checkNodes(const QList<WFNode *> &nodes = QList<WFNode *>());
-    // Resets the inputs bound to nodes no longer in the list (WFNode::dropBindings); one
-    // "node: input" text per input reset; touched gets the uuids of the nodes changed.
+    // Resets the inputs bound to nodes that are not above their reader in the list (gone, or
+    // moved below it; WFNode::dropBindings); one "node: input" text per input reset; touched
+    // gets the uuids of the nodes changed.
     QStringList dropDanglingBindings(QStringList *touched = nullptr);
     bool checkFrom(WFNode *node, bool allLevels);
 

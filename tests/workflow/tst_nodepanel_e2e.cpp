@@ -126,14 +126,7 @@ bool pressPanel(WFEditFrame *frame, PropertySettingPanel *panel, const char *but
     return QTest::qWaitFor([&] { return !qobject_cast<PropertySettingPanel *>(frame->currentPopupPanel()); });
 }
 
-bool saveAndWait(wftest::OpenWorkflow &w)
-{
-    const int before = w.payloads(QStringLiteral("SOLSAV")).size();
-    if (!w.frame->saveButton()->isEnabled())
-        return false;
-    QTest::mouseClick(w.frame->saveButton(), Qt::LeftButton);
-    return DeviceFixture::waitFor([&] { return w.payloads(QStringLiteral("SOLSAV")).size() > before; }, 10000);
-}
+using wftest::saveAndWait;
 
 QStringList buttonNames(PropertySettingPanel *panel)
 {

@@ -89,10 +89,7 @@ QString runTool(const QString &program, const QStringList &args, const QByteArra
     return p.exitCode() == 0 ? out : QStringLiteral("<exit %1> ").arg(p.exitCode()) + out;
 }
 
-QString xpath(const QString &file, const QString &expression)
-{
-    return runTool(QStringLiteral("xmllint"), {QStringLiteral("--xpath"), expression, file});
-}
+using wftest::xpath;
 
 // Mouse events on the picture at image coordinates.
 void sendAt(VisionImageWidget *w, QEvent::Type type, const QPointF &image, Qt::MouseButton button,
@@ -183,11 +180,7 @@ private:
         return qobject_cast<PropertySettingPanel *>(frame->currentPopupPanel());
     }
 
-    static bool okPanel(WFEditFrame *frame, PropertySettingPanel *panel)
-    {
-        return QMetaObject::invokeMethod(panel, "OnBtnOkClicked")
-               && QTest::qWaitFor([&] { return !qobject_cast<PropertySettingPanel *>(frame->currentPopupPanel()); });
-    }
+    static bool okPanel(WFEditFrame *frame, PropertySettingPanel *panel) { return wftest::okPanel(frame, panel); }
 
 private slots:
     void initTestCase()

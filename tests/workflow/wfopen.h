@@ -19,6 +19,7 @@
 #include "workflowtest.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTemporaryDir>
@@ -72,6 +73,25 @@ inline PropertySettingPanel *openPanel(WFEditFrame *frame, WFNode *row)
     QTest::mouseClick(edit, Qt::LeftButton);
     QTest::qWait(300);
     return qobject_cast<PropertySettingPanel *>(frame->currentPopupPanel());
+}
+
+// Confirms the panel with its OK and waits until it has left the frame.
+inline bool okPanel(WFEditFrame *frame, PropertySettingPanel *panel)
+{
+    return QMetaObject::invokeMethod(panel, "OnBtnOkClicked")
+           && QTest::qWaitFor([&] { return !qobject_cast<PropertySettingPanel *>(frame->currentPopupPanel()); });
+}
+
+// What xmllint's --xpath gives for the file; "<exit n> ..." when it fails.
+inline QString xpath(const QString &file, const QString &expression)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral("xmllint"), {QStringLiteral("--xpath"), expression, file});
+    if (!p.waitForFinished(20000))
+        return QStringLiteral("<timed out>");
+    const QString out = QString::fromUtf8(p.readAll()).trimmed();
+    return p.exitCode() == 0 ? out : QStringLiteral("<exit %1> ").arg(p.exitCode()) + out;
 }
 
 struct OpenWorkflow
@@ -128,5 +148,15 @@ struct OpenWorkflow
     SolutionEditFrame *editor() const { return view ? view->solutionEditor() : nullptr; }
     QList<QByteArray> payloads(const QString &cmd) const { return dumpedPayloads(dump, cmd); }
 };
+
+// Presses Save and waits for the camera's SOLSAV; false when Save is off or nothing came.
+inline bool saveAndWait(OpenWorkflow &w)
+{
+    const int before = w.payloads(QStringLiteral("SOLSAV")).size();
+    if (!w.frame->saveButton()->isEnabled())
+        return false;
+    QTest::mouseClick(w.frame->saveButton(), Qt::LeftButton);
+    return DeviceFixture::waitFor([&] { return w.payloads(QStringLiteral("SOLSAV")).size() > before; }, 10000);
+}
 
 } // namespace wftest
