@@ -8,7 +8,8 @@
 namespace VXStyle {
 // Palette: accent #0c3484 (hover #1a479f), frames #dbdbdb, face #f9f9f9, panel #f0f0f0,
 // disabled text #848484, hover frame #8397bf, title hover #333a41, close hover #b94024,
-// green #06b75b (hover #07c160).
+// green #05803f (hover #04733a): darker than the first #06b75b, on which white text was too faint
+// to read (contrast 2.6).
 inline const QString qssPanel = QStringLiteral(
     ".QWidget{background-color:#f0f0f0; border-radius:8px;}");
 inline const QString qssTitleCloseButton = QStringLiteral(
@@ -39,8 +40,8 @@ inline const QString qssOutlineButton = QStringLiteral(
     "QPushButton:hover,QPushButton:checked{border:1px solid #8397bf; color:#0c3484;} "
     "QPushButton:disabled{color:#dbdbdb;}");
 inline const QString qssGreenButton = QStringLiteral(
-    "QPushButton{border:1px solid #dbdbdb; border-radius:6px; background-color:#06b75b; font-size:14px; color:#ffffff;} "
-    "QPushButton:hover,QPushButton:checked{background-color:#07c160;} "
+    "QPushButton{border:1px solid #dbdbdb; border-radius:6px; background-color:#05803f; font-size:14px; color:#ffffff;} "
+    "QPushButton:hover,QPushButton:checked{background-color:#04733a;} "
     "QPushButton:focus{font-weight:normal;} "
     "QPushButton:disabled{background:#f9f9f9; color:#848484;}");
 inline const QString qssHoverOutlineButton = QStringLiteral(
