@@ -49,6 +49,9 @@ public:
     static QString bytesToDecodedText(const QByteArray &bytes, bool escapeControlChars);
     static QString bytesToEscapedText(const QByteArray &bytes, bool keepLineBreaks);
     static QString charDisplayName(int code);
+    // Characters as a message names them: each printable one as itself, any other (a control
+    // character, half of a surrogate pair) as its code, "U+DC01".
+    static QString charactersForMessage(const QString &characters);
     static const QMap<int, QString> &controlCharNames();
     static bool isDigitsOnly(const QString &text);
 

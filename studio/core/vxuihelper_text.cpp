@@ -185,6 +185,32 @@ QString VXUIHelper::charDisplayName(int code)
     return QString(QChar(ushort(code)));
 }
 
+QString VXUIHelper::charactersForMessage(const QString &characters)
+{
+    // Printable characters stay together; a coded one stands apart, so "U+DC01" cannot run into
+    // the letters around it.
+    QStringList parts;
+    bool lastPrintable = false;
+    for (int i = 0; i < characters.size(); ++i) {
+        const QChar c = characters.at(i);
+        uint code = c.unicode();
+        QString one(c);
+        if (c.isHighSurrogate() && i + 1 < characters.size() && characters.at(i + 1).isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(c, characters.at(i + 1));
+            one = characters.mid(i++, 2);
+        }
+        const bool printable = QChar::isPrint(code) && !QChar::isSurrogate(code);
+        if (!printable)
+            one = QStringLiteral("U+") + QString::number(code, 16).toUpper().rightJustified(4, QLatin1Char('0'));
+        if (printable && lastPrintable)
+            parts.last() += one;
+        else
+            parts << one;
+        lastPrintable = printable;
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
 bool VXUIHelper::isDigitsOnly(const QString &text)
 {
     if (text.isEmpty())

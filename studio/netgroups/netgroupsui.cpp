@@ -5,6 +5,7 @@
 #include "vxdevicekit.h"
 #include "vxi18nutil.h"
 #include "vxnotifier.h"
+#include "vxuihelper.h"
 #include "wdialogex.h"
 
 #include <QIcon>
@@ -138,7 +139,7 @@ bool acceptGroupName(const QString &name, const char *emptyKey)
     // The readers keep the name in their code page; what it cannot hold would arrive as "?".
     const QString refused = VXDeviceKit::charactersDevicesCannotHold(name);
     if (!refused.isEmpty()) {
-        VXNotifier::toast(VXI18nUtil::translate(QStringLiteral("#IDS_AliasCodePage_Tips")).arg(refused), 3000, 12, -1, -1);
+        VXNotifier::toast(VXI18nUtil::translate(QStringLiteral("#IDS_AliasCodePage_Tips")).arg(VXUIHelper::charactersForMessage(refused)), 3000, 12, -1, -1);
         return false;
     }
     return true;

@@ -27,6 +27,25 @@ private slots:
         VXSettings::instance()->init();
     }
 
+    // What a refusal names: printable characters as they are, the rest by their code.
+    void charactersForMessage_data()
+    {
+        QTest::addColumn<QString>("characters");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("printable") << QString::fromUtf8("ä包") << QString::fromUtf8("ä包");
+        QTest::newRow("half of a pair") << QString(QChar(0xDC01)) << "U+DC01";
+        QTest::newRow("between letters") << QString("a") + QChar(0xD800) + "b" << "a U+D800 b";
+        QTest::newRow("a whole pair stays") << QString::fromUtf8("x😀") << QString::fromUtf8("x😀");
+        QTest::newRow("control") << QString("\x01") << "U+0001";
+        QTest::newRow("empty") << QString() << QString();
+    }
+    void charactersForMessage()
+    {
+        QFETCH(QString, characters);
+        QFETCH(QString, named);
+        QCOMPARE(VXUIHelper::charactersForMessage(characters), named);
+    }
+
     void validators_data()
     {
         QTest::addColumn<QString>("text");

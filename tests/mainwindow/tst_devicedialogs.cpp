@@ -128,7 +128,7 @@ void TstDeviceDialogs::deviceAliasOutsideTheCodePage()
     QStringList shown;
     for (ToastLabel *t : dlg.findChildren<ToastLabel *>())
         shown << t->text();
-    const QString told = VXI18nUtil::translate("#IDS_AliasCodePage_Tips").arg(lone);
+    const QString told = VXI18nUtil::translate("#IDS_AliasCodePage_Tips").arg("U+DC01");
     QVERIFY2(shown.contains(told), qPrintable(shown.join(" | ")));
     QVERIFY(!told.contains("#IDS_"));
     QTest::qWait(400); // the toast faded in

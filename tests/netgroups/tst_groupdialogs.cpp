@@ -361,9 +361,9 @@ void TstGroupDialogs::rename_data()
                                 << ""
                                 << "#IDS_NetGroup_NameInvalid_Tips";
     // The readers' code page holds "包装线", "ä" and "ß"; only half of a surrogate pair is
-    // refused, the character named.
+    // refused, named by its code (drawn as itself it would be a blank box).
     QTest::newRow("outside the code page") << "Line A" << QString::fromUtf8("Zürich-") + QChar(0xDC01) << ""
-                                           << QString::fromUtf8("#IDS_AliasCodePage_Tips|") + QChar(0xDC01);
+                                           << QString::fromUtf8("#IDS_AliasCodePage_Tips|U+DC01");
     QTest::newRow("Latin letters") << "Line A" << QString::fromUtf8("Zürich-äß") << QString::fromUtf8("Zürich-äß") << "";
     QTest::newRow("Chinese") << "Line A" << QString::fromUtf8("包装线 B") << QString::fromUtf8("包装线 B") << "";
 }

@@ -1,4 +1,5 @@
 #include "devicealiasdlg.h"
+#include "vxuihelper.h"
 
 #include "mainframe.h"
 #include "toastlabel.h"
@@ -108,7 +109,7 @@ bool DeviceAliasEditDlg::isAcceptableAlias(const QString &alias)
 
 void DeviceAliasEditDlg::tellNotHeld(const QString &characters)
 {
-    ToastLabel::toast(this, tr_("#IDS_AliasCodePage_Tips").arg(characters), 3000, 12);
+    ToastLabel::toast(this, tr_("#IDS_AliasCodePage_Tips").arg(VXUIHelper::charactersForMessage(characters)), 3000, 12);
 }
 
 void DeviceAliasEditDlg::setInputsEnabled(bool enabled)
