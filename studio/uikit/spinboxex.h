@@ -20,6 +20,7 @@ public:
 
     QValidator::State validate(QString &text, int &pos) const override;
     void fixup(QString &text) const override;
+    QString textFromValue(int value) const override;
     // The typed text is a whole number outside the range.
     bool isOutOfRange(const QString &text) const;
 
