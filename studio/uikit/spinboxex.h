@@ -38,6 +38,7 @@ public:
     explicit DoubleSpinBoxEx(QWidget *parent = nullptr);
 
     // As SpinBoxEx's.
+    bool m_clampToMaximum = false;
     bool m_refuseOutOfRange = false;
 
     QValidator::State validate(QString &text, int &pos) const override;

@@ -89,6 +89,14 @@ QValidator::State DoubleSpinBoxEx::validate(QString &text, int &pos) const
 {
     if (m_refuseOutOfRange && isOutOfRange(text))
         return QValidator::Intermediate;
+    if (m_clampToMaximum) {
+        bool ok = false;
+        const double n = locale().toDouble(text.trimmed(), &ok);
+        if (ok && n > maximum()) {
+            text = QString::number(maximum(), 'f', decimals());
+            return QValidator::Intermediate;
+        }
+    }
     return QDoubleSpinBox::validate(text, pos);
 }
 
