@@ -32,6 +32,7 @@
 #include "testsettingsdlg.h"
 #include "toolbuttoniconandarrow.h"
 #include "vxdevicecommand.h"
+#include "vxi18nutil.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -305,6 +306,10 @@ void TstQuickEndToEnd::triggeredResultsReachPaneAndConsole()
     // user's words, with the code's length.
     const QString unknown = tr_("#IDS_UnknownSymbology");
     QVERIFY(!unknown.isEmpty() && !unknown.startsWith('#'));
+    // The Chinese table has its own words for it.
+    QHash<QString, QString> zh;
+    QVERIFY(VXI18nUtil::loadTable(QStringLiteral(VX_SOURCE_DIR "/data/models/resources/i18n/zh_cn.xml"), &zh));
+    QCOMPARE(zh.value("IDS_UnknownSymbology"), QString::fromUtf8("未知"));
     const QList<QStringList> expected{{unknown, "CODE-TEXT", "9"},
                                       {unknown, "LATER-TEXT", "10"},
                                       {unknown, "RAW-FRAME", "9"},
