@@ -54,10 +54,11 @@ void appendGrouped(QString &text, QString &currentTag, bool first, const QString
         currentTag.clear();
 }
 
-int readInt32(const QString &text)
+// Bounds and values as 64-bit numbers: a reader's range may pass an int's (0-4000000000).
+qlonglong readInt64(const QString &text)
 {
     bool ok = false;
-    const int v = text.toInt(&ok, 10);
+    const qlonglong v = text.toLongLong(&ok, 10);
     return ok ? v : 0;
 }
 
@@ -140,8 +141,8 @@ bool OffLineCommand::isValidValue(const QString &value)
         if (value.isEmpty())
             return false;
         bool ok = false;
-        const int v = value.toInt(&ok, 10);
-        return ok && v >= readInt32(minimum) && v <= readInt32(maximum);
+        const qlonglong v = value.toLongLong(&ok, 10);
+        return ok && v >= readInt64(minimum) && v <= readInt64(maximum);
     }
     if (controlType == QLatin1String("DoubleSpinBox")
         || controlType == QLatin1String("DoubleSlider")) {
@@ -167,8 +168,8 @@ bool OffLineCommand::isValidValue(const QString &value)
         if (hasOption(options, ranges, value))
             return true;
         bool ok = false;
-        const int v = value.toInt(&ok, 10);
-        return ok && v >= readInt32(minimum) && v <= readInt32(maximum);
+        const qlonglong v = value.toLongLong(&ok, 10);
+        return ok && v >= readInt64(minimum) && v <= readInt64(maximum);
     }
     return true;
 }

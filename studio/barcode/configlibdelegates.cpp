@@ -6,6 +6,9 @@
 
 #include <QLineEdit>
 
+#include <cmath>
+#include <limits>
+
 void ConfigLibEditDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
                                                  const QModelIndex &) const
 {
@@ -55,18 +58,42 @@ void CEComboBoxDelegate::setModelData(QWidget *editor, QAbstractItemModel *model
 
 CESpinBoxDelegate::CESpinBoxDelegate(QObject *parent) : ConfigLibEditDelegate(parent) {}
 
-void CESpinBoxDelegate::setRange(int minimum, int maximum, int step)
+void CESpinBoxDelegate::setRange(qint64 minimum, qint64 maximum, int step)
 {
     m_min = minimum;
     m_max = maximum;
     m_step = step;
 }
 
+bool CESpinBoxDelegate::isWide() const
+{
+    const auto fits = [](qint64 n) {
+        return n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max();
+    };
+    return !fits(m_min) || !fits(m_max);
+}
+
 QWidget *CESpinBoxDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const
 {
+    if (isWide()) {
+        // Whole numbers as doubles, exact far beyond any reader's range; a number typed above
+        // the maximum becomes the maximum, as in the int editor.
+        auto *wide = new DoubleSpinBoxEx(parent);
+        wide->setFrame(false);
+        wide->setDecimals(0);
+        wide->setRange(double(m_min), double(m_max));
+        wide->setSingleStep(m_step);
+        wide->m_clampToMaximum = true;
+        auto *self = const_cast<CESpinBoxDelegate *>(this);
+        connect(wide, QOverload<double>::of(&QDoubleSpinBox::valueChanged), self, [self, wide] {
+            emit self->commitData(wide);
+            wide->setFocus();
+        });
+        return wide;
+    }
     auto *spin = new SpinBoxEx(parent);
     spin->setFrame(false);
-    spin->setRange(m_min, m_max);
+    spin->setRange(int(m_min), int(m_max));
     spin->setSingleStep(m_step);
     spin->m_clampToMaximum = true;
     connect(spin, QOverload<int>::of(&QSpinBox::valueChanged), this, &CESpinBoxDelegate::on_commitEditor);
@@ -75,9 +102,13 @@ QWidget *CESpinBoxDelegate::createEditor(QWidget *parent, const QStyleOptionView
 
 void CESpinBoxDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
+    const QString text = index.data(Qt::EditRole).toString();
     if (auto *spin = qobject_cast<QSpinBox *>(editor)) {
         QSignalBlocker block(spin);
-        spin->setValue(index.data(Qt::EditRole).toString().toInt());
+        spin->setValue(text.toInt());
+    } else if (auto *wide = qobject_cast<QDoubleSpinBox *>(editor)) {
+        QSignalBlocker block(wide);
+        wide->setValue(double(text.toLongLong()));
     }
 }
 
@@ -86,13 +117,16 @@ void CESpinBoxDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
     if (auto *spin = qobject_cast<QSpinBox *>(editor)) {
         spin->interpretText();
         model->setData(index, QString::number(spin->value()), Qt::EditRole);
+    } else if (auto *wide = qobject_cast<QDoubleSpinBox *>(editor)) {
+        wide->interpretText();
+        model->setData(index, QString::number(qint64(std::llround(wide->value()))), Qt::EditRole);
     }
 }
 
 void CESpinBoxDelegate::on_commitEditor(int index)
 {
     ConfigLibEditDelegate::on_commitEditor(index);
-    if (auto *spin = qobject_cast<QSpinBox *>(sender()))
+    if (auto *spin = qobject_cast<QAbstractSpinBox *>(sender()))
         spin->setFocus();
 }
 

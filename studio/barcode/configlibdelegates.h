@@ -42,9 +42,11 @@ class STUDIO_BARCODE_TEST_EXPORT CESpinBoxDelegate : public ConfigLibEditDelegat
     Q_OBJECT
 public:
     explicit CESpinBoxDelegate(QObject *parent = nullptr);
-    void setRange(int minimum, int maximum, int step);
-    int minimum() const { return m_min; }
-    int maximum() const { return m_max; }
+    // A range beyond an int's (a timeout of 0-4000000000) gets an editor of whole numbers
+    // that holds it all.
+    void setRange(qint64 minimum, qint64 maximum, int step);
+    qint64 minimum() const { return m_min; }
+    qint64 maximum() const { return m_max; }
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
@@ -54,8 +56,10 @@ public slots:
     void on_commitEditor(int index) override;
 
 private:
-    int m_min = 0;
-    int m_max = 0;
+    bool isWide() const;
+
+    qint64 m_min = 0;
+    qint64 m_max = 0;
     int m_step = 1;
 };
 

@@ -337,7 +337,7 @@ QAbstractItemDelegate *ConfigLibSettingsWidget::createRowDelegate(const QString 
         if (parts.size() != 2)
             parts = values.split(QLatin1Char('|'));
         if (parts.size() == 2)
-            d->setRange(parts[0].trimmed().toInt(), parts[1].trimmed().toInt(), 1);
+            d->setRange(parts[0].trimmed().toLongLong(), parts[1].trimmed().toLongLong(), 1);
         else
             d->setRange(0, 0, 1);
         return d;

@@ -1,4 +1,5 @@
 #include "vxcustomspinbox.h"
+#include "vxcommoncontrols.h"
 #include "vxeditcommit.h"
 
 #include "comboboxex.h"
@@ -25,7 +26,7 @@ bool digitsOnly(const QString &text)
 void applySpinAttributes(const QMap<QString, QVariant> &attributes, SpinBoxEx *spin)
 {
     for (auto it = attributes.cbegin(); it != attributes.cend(); ++it) {
-        const int n = it.value().toString().toInt();
+        const int n = saturatedInt(it.value().toString());
         if (isStringEqual(it.key(), QStringLiteral("Minimum")))
             spin->setMinimum(n);
         else if (isStringEqual(it.key(), QStringLiteral("Maximum")))
@@ -59,7 +60,8 @@ bool VXCustomSpinBox::init(QWidget *parent)
         VXValuePairs ranges;
         parseLimitRanges(m_item->limit, &ranges, &options);
         if (ranges.size() == 1)
-            m_spin->setRange(ranges.first().first.toInt(), ranges.first().second.toInt());
+            m_spin->setRange(saturatedInt(ranges.first().first.toString()),
+                             saturatedInt(ranges.first().second.toString()));
         else
             rangeForm = false;
     } else {

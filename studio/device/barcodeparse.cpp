@@ -141,6 +141,21 @@ QString BarcodeParse::configLibName(const QString &idText) const
     return index > 0 ? idText : m_currentLibText;
 }
 
+// Bare bytes name no symbology: the record says so as one with an unlisted id does, instead of
+// leaving the row's type blank, and its length is the code's, without the line end the reader
+// puts after it.
+STRUCT_BARCODE_INFO BarcodeParse::bareBarcode(const QByteArray &data)
+{
+    STRUCT_BARCODE_INFO info;
+    info.baData = data;
+    info.strBarcodeTypeDes = VXDeviceConfigs::unknownSymbology();
+    int length = data.size();
+    while (length > 0 && (data.at(length - 1) == '\n' || data.at(length - 1) == '\r'))
+        --length;
+    info.strLength = QString::number(length);
+    return info;
+}
+
 STRUCT_BARCODE_INFO BarcodeParse::makeBarcode(const QMap<QString, QByteArray> &t) const
 {
     STRUCT_BARCODE_INFO b;
@@ -178,8 +193,7 @@ bool BarcodeParse::parseFrame(const char *frame, int size)
     }
     Tags tags;
     if (type == 0x1020) {
-        STRUCT_BARCODE_INFO info;
-        info.baData = bytes.mid(12);
+        STRUCT_BARCODE_INFO info = bareBarcode(bytes.mid(12));
         info.strOwnerSN = sn;
         info.strOwnerMAC = mac;
         info.strOwnerIP = ip;

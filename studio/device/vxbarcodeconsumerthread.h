@@ -151,6 +151,9 @@ class STUDIO_DEVICE_TEST_EXPORT BarcodeParse
 {
 public:
     static bool passesFilter(const QList<QByteArray> &filters, const QByteArray &data);
+    // The record of a code's bytes alone: a 0x1020 payload, or text the reader sent without a
+    // frame (the decode behind a software trigger's reply, or pushed on its own).
+    static STRUCT_BARCODE_INFO bareBarcode(const QByteArray &data);
     void setConfigLibName(int id, const QString &name);
     void setConfigLibNames(const QMap<int, QString> &names, bool flag);
     void setOwner(const QString &sn, const QString &ip, const QString &mac);

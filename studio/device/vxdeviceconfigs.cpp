@@ -350,7 +350,7 @@ bool VXDeviceConfigs::isDeviceAllowed(const QString &n, const QString &f) const
 QString VXDeviceConfigs::symbologyName(const QString &id) const
 {
     auto it = m_symbologies.constFind(id.toInt());
-    return it == m_symbologies.cend() ? QStringLiteral("Unknown") : it.value().name;
+    return it == m_symbologies.cend() ? unknownSymbology() : it.value().name;
 }
 
 bool VXDeviceConfigs::isSymbology2D(const QString &id) const

@@ -63,6 +63,8 @@ public:
     bool modelFilter() const { return m_filter; }
 
     QString symbologyName(const QString &id) const;
+    // The name of a code whose symbology the catalogue does not list, or that came without one.
+    static QString unknownSymbology() { return QStringLiteral("Unknown"); }
     // The symbology table's ids, ascending.
     QList<int> symbologyIds() const { return m_symbologies.keys(); }
     bool isSymbology2D(const QString &id) const;

@@ -694,15 +694,9 @@ void VXDeviceConnector::OnBarcodeReceived(const QString &device_id, const QByteA
     // decoded text behind a trigger's reply, or pushed on its own) is a result as well.
     const bool plainText = m_noDeviceType && m_consumer && !m_consumer->takesChunk(data);
     if (!m_rfid && (!m_noDeviceType || plainText) && m_resultMode == 0) {
-        STRUCT_BARCODE_INFO info;
-        info.baData = data;
+        STRUCT_BARCODE_INFO info = BarcodeParse::bareBarcode(data);
         if (plainText) {
-            // Bare text names nothing but itself: the row says how long it is and which reader
-            // sent it. The length is the code's, without the line end the reader puts after it.
-            int length = data.size();
-            while (length > 0 && (data.at(length - 1) == '\n' || data.at(length - 1) == '\r'))
-                --length;
-            info.strLength = QString::number(length);
+            // The row names the reader the text came from, as a framed result does.
             info.strOwnerSN = m_info.value(QStringLiteral("Serial Number"));
             info.strOwnerIP = m_info.value(QStringLiteral("Ip Address"));
             info.strOwnerMAC = m_info.value(QStringLiteral("MAC Address"));

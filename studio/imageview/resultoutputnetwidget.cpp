@@ -4,6 +4,7 @@
 #include "resultoutputtableviewmodel.h"
 #include "setresultoutputfielddlg.h"
 #include "toolbuttonex.h"
+#include "vxdeviceconfigs.h"
 #include "vxi18nutil.h"
 #include "vxsettings.h"
 #include "vxtr.h"
@@ -398,18 +399,23 @@ bool ResultOutputNetWidget::makeRow(const STRUCT_BARCODE_INFO &r, QList<QVector<
     if (r.baData.isEmpty())
         return false;
     lastResultOk = true;
-    const bool noDetails = r.strBarcodeTypeDes.isEmpty() || r.strBarcodeTypeDes == QLatin1String("Unknown")
-                           || r.bOtherDevice;
+    const bool noDetails = r.strBarcodeTypeDes.isEmpty()
+                           || r.strBarcodeTypeDes == VXDeviceConfigs::unknownSymbology() || r.bOtherDevice;
     auto detail = [noDetails](const QString &s) { return QVariant(noDetails ? QString() : s); };
     QVector<QVariant> row;
     row.reserve(11);
-    row << QVariant(r.strBarcodeTypeDes) << QVariant(VXUIHelper::bytesToDecodedText(r.baData, false))
+    row << QVariant(symbologyText(r.strBarcodeTypeDes)) << QVariant(VXUIHelper::bytesToDecodedText(r.baData, false))
         << QVariant(r.strLength) << detail(r.strPPM) << QVariant(r.strOwnerIP) << QVariant(r.strOwnerMAC)
         << QVariant(r.strOwnerSN) << detail(r.strQuality) << detail(r.strTime) << detail(r.strConfigLib)
         << detail(r.strAI);
     lastResultOk = r.bValid;
     rows.append(row);
     return true;
+}
+
+QString ResultOutputNetWidget::symbologyText(const QString &name)
+{
+    return name == VXDeviceConfigs::unknownSymbology() ? tr_("#IDS_UnknownSymbology") : name;
 }
 
 void ResultOutputNetWidget::addResults(const QList<STRUCT_BARCODE_INFO> &records)

@@ -39,6 +39,9 @@ public:
     virtual void initHeader();
 
     bool makeRow(const STRUCT_BARCODE_INFO &record, QList<QVector<QVariant>> &rows);
+    // A record's symbology name as its row shows it: the catalogue's name for a code it does
+    // not know is the user's word for that, in the user's language.
+    static QString symbologyText(const QString &name);
     void keepRows(const QList<QVector<QVariant>> &rows);
     int nextRowIndex();
     void scheduleScroll();

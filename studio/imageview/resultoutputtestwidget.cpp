@@ -120,9 +120,11 @@ void ResultOutputTestWidget::makeTestRows(const STRU_TEST_RESULT_INFO &r, QList<
     const QString rate = rateText();
     if (r.bResult && !r.lstBarcodes.isEmpty()) {
         for (const STRU_TEST_MUL_BARCODE_INFO &c : r.lstBarcodes)
-            rows.append({QStringLiteral("OK"), c.strData, c.strBarcodeTypeDes, rate, c.strTime, c.strQuality});
+            rows.append({QStringLiteral("OK"), c.strData, symbologyText(c.strBarcodeTypeDes), rate,
+                         c.strTime, c.strQuality});
     } else {
-        rows.append({r.bResult ? QStringLiteral("OK") : QStringLiteral("NG"), r.strData, r.strBarcodeTypeDes, rate,
+        rows.append({r.bResult ? QStringLiteral("OK") : QStringLiteral("NG"), r.strData,
+                     symbologyText(r.strBarcodeTypeDes), rate,
                      r.strTime, r.strQuality});
     }
     lastResultOk = r.bValid;
@@ -160,7 +162,8 @@ void ResultOutputTestExWidget::makeTestRows(const STRU_TEST_RESULT_INFO &r, QLis
         // A good read that came as a plain decode (the plain test on this reader) carries no
         // code list: it still gets its row, from the record's own texts.
         QVector<QVariant> row;
-        row << QVariant(r.strBarcodeTypeDes) << QVariant(r.strData) << QVariant(QString::number(r.strData.size()))
+        row << QVariant(symbologyText(r.strBarcodeTypeDes)) << QVariant(r.strData)
+            << QVariant(QString::number(r.strData.size()))
             << QVariant(QString()) << QVariant(QString());
         if (showDeviceColumns)
             row << QVariant(r.strIP) << QVariant(r.strMAC) << QVariant(r.strSN);
@@ -173,7 +176,7 @@ void ResultOutputTestExWidget::makeTestRows(const STRU_TEST_RESULT_INFO &r, QLis
         QVector<QVariant> row;
         row.reserve(12);
         const bool failedEmpty = !r.bResult && c.strData.isEmpty();
-        row << QVariant(r.bResult ? c.strBarcodeTypeDes : QString())
+        row << QVariant(r.bResult ? symbologyText(c.strBarcodeTypeDes) : QString())
             << QVariant(r.bResult ? c.strData : (c.strData.isEmpty() ? QStringLiteral("NG") : c.strData))
             << QVariant(failedEmpty ? QString() : QString::number(c.nLen)) << QVariant(c.strPPM) << QVariant(c.strIS);
         if (showDeviceColumns)

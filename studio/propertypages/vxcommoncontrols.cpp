@@ -23,9 +23,12 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QTextEdit>
 
+#include <cmath>
+#include <limits>
 #include <tuple>
 
 // ---- shared option helpers ------------------------------------------------------------
@@ -585,9 +588,17 @@ bool limitRange(const _tagVXPropertyItem *item, QString *minimum, QString *maxim
     if (!item || item->limit.isEmpty())
         return false;
     const QString text = item->limit.section(QLatin1Char('_'), 0, 0);
-    QStringList parts = text.split(QLatin1Char('-'));
+    // A negative bound has a minus of its own: "-10-10" and "-10|10" are ranges too.
+    static const QRegularExpression dashed(QStringLiteral("^\\s*(-?[0-9.eE+]+)\\s*-\\s*(-?[0-9.eE+]+)\\s*$"));
+    const QRegularExpressionMatch m = dashed.match(text);
+    if (m.hasMatch()) {
+        *minimum = m.captured(1);
+        *maximum = m.captured(2);
+        return true;
+    }
+    QStringList parts = text.split(QLatin1Char('|'));
     if (parts.size() != 2)
-        parts = text.split(QLatin1Char('|'));
+        parts = text.split(QLatin1Char('-'));
     if (parts.size() != 2)
         return false;
     *minimum = parts.at(0);
@@ -612,87 +623,200 @@ bool isParityText(const QString &text)
         || text.compare(QLatin1String("Even"), Qt::CaseInsensitive) == 0;
 }
 
+qint64 correctedParity(qint64 v, const QString &parity)
+{
+    const bool odd = (v % 2) != 0;
+    if ((parity.compare(QLatin1String("Odd"), Qt::CaseInsensitive) == 0 && !odd)
+        || (parity.compare(QLatin1String("Even"), Qt::CaseInsensitive) == 0 && odd))
+        return v - 1;
+    return v;
+}
+
 bool applyParity(SpinBoxEx *box, const QString &parity)
 {
     const int v = box->value();
-    const bool odd = (v % 2) != 0;
-    if ((parity.compare(QLatin1String("Odd"), Qt::CaseInsensitive) == 0 && !odd)
-        || (parity.compare(QLatin1String("Even"), Qt::CaseInsensitive) == 0 && odd)) {
-        box->setValue(v - 1);
+    const qint64 corrected = correctedParity(v, parity);
+    if (corrected != v) {
+        box->setValue(int(corrected));
         return box->value() != v;
     }
     return false;
 }
 
-QWidget *VXSpinBox::widget() const { return m_spin; }
+bool limitNumber(const QString &text, qint64 *number)
+{
+    bool ok = false;
+    const QString t = text.trimmed();
+    *number = t.toLongLong(&ok);
+    if (ok)
+        return true;
+    const double d = t.toDouble(&ok);
+    if (!ok || !std::isfinite(d) || std::abs(d) >= 9.0e18)
+        return false;
+    *number = qint64(d);
+    return true;
+}
+
+int saturatedInt(const QString &text)
+{
+    qint64 n = 0;
+    if (!limitNumber(text, &n))
+        return 0;
+    return int(qBound<qint64>(std::numeric_limits<int>::min(), n, std::numeric_limits<int>::max()));
+}
+
+namespace {
+
+bool fitsInt(qint64 n)
+{
+    return n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max();
+}
+
+// Whole numbers held as doubles are exact up to 2^53, far beyond any reader's range.
+constexpr double kWideLimit = 9007199254740992.0;
+
+qint64 wholeValue(double v)
+{
+    return qint64(std::llround(qBound(-kWideLimit, v, kWideLimit)));
+}
+
+} // namespace
+
+QWidget *VXSpinBox::widget() const
+{
+    if (m_spin)
+        return m_spin;
+    return m_wide;
+}
+
+// One connection set for either box: typed numbers go out when finished, the parity is
+// corrected first, and a step keeps the focus in the box.
+template<class Box, class Num>
+void VXSpinBox::wire(Box *box)
+{
+    if (!m_parity.isEmpty())
+        connect(box, &Box::editingFinished, this, [this, box] {
+            const qint64 v = wholeValue(box->value());
+            const qint64 corrected = correctedParity(v, m_parity);
+            if (corrected != v)
+                box->setValue(Num(corrected));
+        });
+    // After the parity correction, so that a typed number goes out once, corrected.
+    editCommit()->watch(box);
+    setValue(m_item ? m_item->value : QVariant());
+    connect(box, QOverload<Num>::of(&Box::valueChanged), this, [this, box] {
+        if (isTyping() && !m_parity.isEmpty())
+            return; // the finished edit sends the corrected number
+        // A step or finished edit in the box keeps the focus there; one finished by the focus
+        // leaving must not pull it back.
+        const bool focused = box->hasFocus();
+        notifyValueChanged(true);
+        if (focused && widget())
+            widget()->setFocus(Qt::OtherFocusReason);
+    });
+}
 
 bool VXSpinBox::init(QWidget *parent)
 {
-    m_spin = new SpinBoxEx(parent);
-    m_spin->clear();
-    styleSpin(m_spin.data(), 100);
-    setWidgetHeightLimits(m_spin, 0, 28);
-    forEachAttribute(m_item, [this](const QString &n, const QString &v) {
-        if (n == QLatin1String("minimum"))
-            m_spin->setMinimum(v.toInt());
-        else if (n == QLatin1String("maximum"))
-            m_spin->setMaximum(v.toInt());
-        else if (n == QLatin1String("step"))
-            m_spin->setSingleStep(v.toInt());
-        else if (n == QLatin1String("limit"))
+    // The range as the page and the reader give it, read whole before a box is chosen: an
+    // int box would make 0 of a maximum such as 4000000000 and hold the reader's value at 0.
+    bool hasLow = false, hasHigh = false;
+    qint64 low = 0, high = 0;
+    int step = 1;
+    forEachAttribute(m_item, [&](const QString &n, const QString &v) {
+        if (n == QLatin1String("minimum")) {
+            hasLow = true;
+            if (!limitNumber(v, &low))
+                low = 0;
+        } else if (n == QLatin1String("maximum")) {
+            hasHigh = true;
+            if (!limitNumber(v, &high))
+                high = 0;
+        } else if (n == QLatin1String("step")) {
+            step = saturatedInt(v);
+        }
+        else if (n == QLatin1String("limit")) {
             m_parity = v;
+        }
     });
     // Page files carry the parity in the item's Limit, which the reader keeps apart.
     if (m_parity.isEmpty() && m_item && isParityText(m_item->limit))
         m_parity = m_item->limit;
     QString lo, hi;
     if (limitRange(m_item, &lo, &hi)) {
-        m_spin->setMinimum(lo.toInt());
-        m_spin->setMaximum(hi.toInt());
+        hasLow = hasHigh = true;
+        if (!limitNumber(lo, &low))
+            low = 0;
+        if (!limitNumber(hi, &high))
+            high = 0;
     }
-    if (!m_parity.isEmpty())
-        connect(m_spin, &QSpinBox::editingFinished, this, [this] { applyParity(m_spin, m_parity); });
-    // After the parity correction, so that a typed number goes out once, corrected.
-    editCommit()->watch(m_spin);
-    setValue(m_item ? m_item->value : QVariant());
-    connect(m_spin, QOverload<int>::of(&QSpinBox::valueChanged), this, [this] {
-        if (isTyping() && !m_parity.isEmpty())
-            return; // the finished edit sends the corrected number
-        // A step or finished edit in the box keeps the focus there; one finished by the focus
-        // leaving must not pull it back.
-        const bool focused = m_spin->hasFocus();
-        notifyValueChanged(true);
-        if (focused && m_spin)
-            m_spin->setFocus(Qt::OtherFocusReason);
-    });
+    if ((hasLow && !fitsInt(low)) || (hasHigh && !fitsInt(high))) {
+        m_wide = new DoubleSpinBoxEx(parent);
+        m_wide->setObjectName(QStringLiteral("wideSpinBox"));
+        m_wide->setDecimals(0);
+        m_wide->setRange(hasLow ? double(low) : 0.0, hasHigh ? double(high) : 99.0);
+        m_wide->setSingleStep(step);
+        m_wide->clear();
+        styleSpin(m_wide.data(), 100);
+        setWidgetHeightLimits(m_wide, 0, 28);
+        wire<DoubleSpinBoxEx, double>(m_wide);
+        return VXControlBase::init(parent);
+    }
+    m_spin = new SpinBoxEx(parent);
+    m_spin->clear();
+    styleSpin(m_spin.data(), 100);
+    setWidgetHeightLimits(m_spin, 0, 28);
+    if (hasLow)
+        m_spin->setMinimum(int(low));
+    if (hasHigh)
+        m_spin->setMaximum(int(high));
+    m_spin->setSingleStep(step);
+    wire<SpinBoxEx, int>(m_spin);
     return VXControlBase::init(parent);
 }
 
 void VXSpinBox::setValue(const QVariant &value)
 {
     VXControlBase::setValue(value);
-    if (m_spin && value.isValid() && !value.toString().isEmpty())
+    if (!value.isValid() || value.toString().isEmpty())
+        return;
+    if (m_spin) {
         m_spin->setValue(value.toString().toInt());
+    } else if (m_wide) {
+        qint64 n = 0;
+        m_wide->setValue(limitNumber(value.toString(), &n) ? double(n) : 0.0);
+    }
 }
 
-QVariant VXSpinBox::value() const { return m_spin ? QVariant(QString::number(m_spin->value())) : QVariant(); }
+QVariant VXSpinBox::value() const
+{
+    if (m_spin)
+        return QVariant(QString::number(m_spin->value()));
+    if (m_wide)
+        return QVariant(QString::number(wholeValue(m_wide->value())));
+    return QVariant();
+}
 
 void VXSpinBox::setLimit(const QString &key, const QVariant &value)
 {
-    bool ok = false;
-    const int n = value.toString().toInt(&ok);
-    if (!m_spin || !ok)
+    qint64 n = 0;
+    if (!limitNumber(value.toString(), &n))
         return;
-    if (key.compare(QLatin1String("Maximum"), Qt::CaseInsensitive) == 0)
-        m_spin->setMaximum(n);
-    else if (key.compare(QLatin1String("Minimum"), Qt::CaseInsensitive) == 0)
-        m_spin->setMinimum(n);
+    const bool maximum = key.compare(QLatin1String("Maximum"), Qt::CaseInsensitive) == 0;
+    if (!maximum && key.compare(QLatin1String("Minimum"), Qt::CaseInsensitive) != 0)
+        return;
+    if (m_wide) {
+        maximum ? m_wide->setMaximum(double(n)) : m_wide->setMinimum(double(n));
+    } else if (m_spin) {
+        const int bound = saturatedInt(QString::number(n));
+        maximum ? m_spin->setMaximum(bound) : m_spin->setMinimum(bound);
+    }
 }
 
 void VXSpinBox::setEnabled(bool enabled)
 {
-    if (m_spin)
-        m_spin->setEnabled(enabled);
+    if (QWidget *w = widget())
+        w->setEnabled(enabled);
 }
 
 QWidget *VXDoubleSpinBox::widget() const { return m_spin; }
@@ -834,11 +958,11 @@ void applyRangeAttributes(const _tagVXPropertyItem *item, QWidget *container, QS
             auto *ib = qobject_cast<QSpinBox *>(box);
             auto *db = qobject_cast<QDoubleSpinBox *>(box);
             if (n == QLatin1String("minimum"))
-                ib ? ib->setMinimum(v.toInt()) : db->setMinimum(v.toDouble());
+                ib ? ib->setMinimum(saturatedInt(v)) : db->setMinimum(v.toDouble());
             else if (n == QLatin1String("maximum"))
-                ib ? ib->setMaximum(v.toInt()) : db->setMaximum(v.toDouble());
+                ib ? ib->setMaximum(saturatedInt(v)) : db->setMaximum(v.toDouble());
             else if (n == QLatin1String("step"))
-                ib ? ib->setSingleStep(v.toInt()) : db->setSingleStep(v.toDouble());
+                ib ? ib->setSingleStep(saturatedInt(v)) : db->setSingleStep(v.toDouble());
         }
         if (n == QLatin1String("limit") && !isDouble)
             *parity = v;
@@ -876,12 +1000,12 @@ QVariant VXRangeBox::value() const
 
 void VXRangeBox::setLimit(const QString &key, const QVariant &value)
 {
-    bool ok = false;
-    const int n = value.toString().toInt(&ok);
-    if (!m_container || !ok || key.compare(QLatin1String("Maximum"), Qt::CaseInsensitive) != 0)
+    qint64 n = 0;
+    if (!m_container || !limitNumber(value.toString(), &n)
+        || key.compare(QLatin1String("Maximum"), Qt::CaseInsensitive) != 0)
         return;
     for (SpinBoxEx *box : m_container->findChildren<SpinBoxEx *>())
-        box->setMaximum(n);
+        box->setMaximum(saturatedInt(value.toString()));
 }
 
 QWidget *VXDoubleRangeBox::widget() const { return m_container; }
@@ -916,11 +1040,11 @@ void VXSliderScale::configure(const _tagVXPropertyItem *item, QSlider *slider)
 {
     forEachAttribute(item, [&](const QString &n, const QString &v) {
         if (n == QLatin1String("minimum"))
-            slider->setMinimum(v.toInt());
+            slider->setMinimum(saturatedInt(v));
         else if (n == QLatin1String("maximum"))
-            slider->setMaximum(v.toInt());
+            slider->setMaximum(saturatedInt(v));
         else if (n == QLatin1String("step"))
-            slider->setSingleStep(v.toInt());
+            slider->setSingleStep(saturatedInt(v));
         else if (n == QLatin1String("multiple"))
             multiple = v.toInt();
         else if (n == QLatin1String("remainder"))

@@ -212,10 +212,17 @@ public:
     QVariant value() const override;
     void setLimit(const QString &key, const QVariant &value) override;
     void setEnabled(bool enabled) override;
+    // The int box, or null when the range is beyond an int's and the wide box holds it.
     SpinBoxEx *spinBox() const { return m_spin; }
+    DoubleSpinBoxEx *wideSpinBox() const { return m_wide; }
 
 private:
+    template<class Box, class Num>
+    void wire(Box *box);
+
     QPointer<SpinBoxEx> m_spin;
+    // Whole numbers beyond an int (a timeout of 0-4000000000), shown without decimals.
+    QPointer<DoubleSpinBoxEx> m_wide;
     QString m_parity;
 };
 
@@ -332,6 +339,12 @@ template<class Button> STUDIO_PROPERTYPAGES_TEST_EXPORT Button *checkedButton(co
 
 // Odd/even correction of a spin box value; true when it changed the value.
 STUDIO_PROPERTYPAGES_TEST_EXPORT bool applyParity(SpinBoxEx *box, const QString &parity);
+STUDIO_PROPERTYPAGES_TEST_EXPORT qint64 correctedParity(qint64 value, const QString &parity);
+// A limit text as a whole number ("4000000000", "1e3"); false for a text that is none.
+STUDIO_PROPERTYPAGES_TEST_EXPORT bool limitNumber(const QString &text, qint64 *number);
+// A limit for an int control: a number beyond an int is the int's bound, not 0; a text
+// that is no number is 0.
+STUDIO_PROPERTYPAGES_TEST_EXPORT int saturatedInt(const QString &text);
 STUDIO_PROPERTYPAGES_TEST_EXPORT bool isParityText(const QString &text);
 // The item's Limit as "min-max" or "min|max", anything after "_" ignored.
 STUDIO_PROPERTYPAGES_TEST_EXPORT bool limitRange(

@@ -30,8 +30,12 @@ QString rangeOf(const QAbstractSpinBox *box)
 {
     if (auto *ib = qobject_cast<const QSpinBox *>(box))
         return QStringLiteral("%1|%2").arg(ib->minimum()).arg(ib->maximum());
-    if (auto *db = qobject_cast<const QDoubleSpinBox *>(box))
+    if (auto *db = qobject_cast<const QDoubleSpinBox *>(box)) {
+        // A box of whole numbers names its range in full, however long ("0" to "4000000000").
+        if (db->decimals() == 0)
+            return QStringLiteral("%1|%2").arg(QString::number(db->minimum(), 'f', 0), QString::number(db->maximum(), 'f', 0));
         return QStringLiteral("%1|%2").arg(QString::number(db->minimum(), 'g', 10), QString::number(db->maximum(), 'g', 10));
+    }
     return QString();
 }
 

@@ -1,4 +1,5 @@
 #include "vxpropertywidget.h"
+#include "vxcommoncontrols.h"
 #include "vxpropertywidget_p.h"
 
 #include "propertypageslogging.h"
@@ -697,11 +698,15 @@ void VXPropertyWidget::setControlsEnabled(bool enabled)
 void VXPropertyWidget::applyRefLimit(VXControlBase *control, const QStringList &parts, QVariant v)
 {
     if (parts.size() >= 3 && parts.at(2).compare(QLatin1String("Unequal"), Qt::CaseInsensitive) == 0) {
-        const int n = v.toInt();
+        // Read whole: a scan timeout of 4000000000 is no int, and wrapped into one it set the
+        // scan delay's maximum far below its value, which the box then sent to the reader.
+        qint64 n = 0;
+        if (!limitNumber(v.toString(), &n))
+            n = 0;
         if (parts.at(0).compare(QLatin1String("Maximum"), Qt::CaseInsensitive) == 0)
-            v = n - 1;
+            v = QString::number(n - 1);
         else if (parts.at(0).compare(QLatin1String("Minimum"), Qt::CaseInsensitive) == 0)
-            v = n + 1;
+            v = QString::number(n + 1);
     }
     control->setLimit(parts.at(0), v);
 }

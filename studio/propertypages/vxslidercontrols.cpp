@@ -135,19 +135,19 @@ bool VXSpinSlider::init(QWidget *parent)
     s->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     forEachAttribute(m_item, [&](const QString &n, const QString &v) {
         if (n == QLatin1String("minimum"))
-            s->setMinimum(v.toInt());
+            s->setMinimum(saturatedInt(v));
         else if (n == QLatin1String("maximum"))
-            s->setMaximum(v.toInt());
+            s->setMaximum(saturatedInt(v));
         else if (n == QLatin1String("step") && s->slider())
-            s->slider()->setSingleStep(v.toInt());
+            s->slider()->setSingleStep(saturatedInt(v));
         else if (n == QLatin1String("multiple"))
             s->setSliderMultiplier(v.toInt());
     });
     // The device's range, as the spin boxes take it: a gain of 0-63 is no 0-99 slider.
     QString lo, hi;
     if (limitRange(m_item, &lo, &hi)) {
-        s->setMinimum(lo.toInt());
-        s->setMaximum(hi.toInt());
+        s->setMinimum(saturatedInt(lo));
+        s->setMaximum(saturatedInt(hi));
     }
     setValue(m_item ? m_item->value : QVariant());
     // Slider and buttons step at once; a number typed into the box when its edit is finished.

@@ -20,6 +20,7 @@ public:
 
     QValidator::State validate(QString &text, int &pos) const override;
     void fixup(QString &text) const override;
+    QString textFromValue(int value) const override;
     // The typed text is a whole number outside the range.
     bool isOutOfRange(const QString &text) const;
 
@@ -37,6 +38,7 @@ public:
     explicit DoubleSpinBoxEx(QWidget *parent = nullptr);
 
     // As SpinBoxEx's.
+    bool m_clampToMaximum = false;
     bool m_refuseOutOfRange = false;
 
     QValidator::State validate(QString &text, int &pos) const override;

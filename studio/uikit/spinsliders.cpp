@@ -58,6 +58,16 @@ void SpinBoxEx::fixup(QString &text) const
     QSpinBox::fixup(text);
 }
 
+QString SpinBoxEx::textFromValue(int value) const
+{
+    // Qt leaves the group separators in the text of the int's minimum (its absolute value
+    // overflows), where every other value shows without them.
+    QString text = QSpinBox::textFromValue(value);
+    if (!isGroupSeparatorShown())
+        text.remove(locale().groupSeparator());
+    return text;
+}
+
 void SpinBoxEx::wheelEvent(QWheelEvent *e)
 {
     e->ignore();
@@ -79,6 +89,14 @@ QValidator::State DoubleSpinBoxEx::validate(QString &text, int &pos) const
 {
     if (m_refuseOutOfRange && isOutOfRange(text))
         return QValidator::Intermediate;
+    if (m_clampToMaximum) {
+        bool ok = false;
+        const double n = locale().toDouble(text.trimmed(), &ok);
+        if (ok && n > maximum()) {
+            text = QString::number(maximum(), 'f', decimals());
+            return QValidator::Intermediate;
+        }
+    }
     return QDoubleSpinBox::validate(text, pos);
 }
 

@@ -353,6 +353,25 @@ void TstConfigLibDialogs::delegates()
     QTest::keyClicks(sb, "300");
     spin.setModelData(se.get(), &model, model.index(0, 2));
     QCOMPARE(model.data(model.index(0, 2)).toString(), QString("255"));
+
+    // A range beyond an int's: the library's value shows as it is, and every value of the
+    // range goes back as typed; one above it becomes the maximum.
+    CESpinBoxDelegate wide;
+    wide.setRange(0, 4000000000LL, 1);
+    model.setData(model.index(0, 2), "3999999999");
+    std::unique_ptr<QWidget> we(wide.createEditor(&host, QStyleOptionViewItem(), model.index(0, 2)));
+    wide.setEditorData(we.get(), model.index(0, 2));
+    auto *wb = qobject_cast<QAbstractSpinBox *>(we.get());
+    QVERIFY(wb);
+    QCOMPARE(wb->text(), QString("3999999999"));
+    for (const auto &[typed, stored] : {std::pair<const char *, const char *>{"4000000000", "4000000000"},
+                                        {"2147483648", "2147483648"},
+                                        {"5000000000", "4000000000"}}) {
+        wb->selectAll();
+        QTest::keyClicks(wb, typed);
+        wide.setModelData(we.get(), &model, model.index(0, 2));
+        QCOMPARE(model.data(model.index(0, 2)).toString(), QString(stored));
+    }
 }
 
 VX_BARCODE_TEST_MAIN(TstConfigLibDialogs)

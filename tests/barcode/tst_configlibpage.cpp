@@ -164,8 +164,8 @@ void TstConfigLibPage::rowsAndColumnsOfTheSample()
     QCOMPARE(libValue(m_device->command(), 0, "ILLLED"), QString("3"));
     auto *retry = qobject_cast<CESpinBoxDelegate *>(t->itemDelegateForRow(page.rowOf("_RetryCount")));
     QVERIFY(retry);
-    QCOMPARE(retry->minimum(), 1);
-    QCOMPARE(retry->maximum(), 255);
+    QCOMPARE(retry->minimum(), qint64(1));
+    QCOMPARE(retry->maximum(), qint64(255));
     QVERIFY(page.copyBar()->isVisibleTo(&page));
 }
 

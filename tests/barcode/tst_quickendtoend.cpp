@@ -32,6 +32,7 @@
 #include "testsettingsdlg.h"
 #include "toolbuttoniconandarrow.h"
 #include "vxdevicecommand.h"
+#include "vxi18nutil.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -290,6 +291,37 @@ void TstQuickEndToEnd::triggeredResultsReachPaneAndConsole()
     QCOMPARE(pane->tableModel()->rowCount(), 2);
     QDir().mkpath(VX_BINARY_DIR "/screenshots");
     QVERIFY(vxtest::shootScreen(quick, "quick-trigger-results"));
+
+    // The same reader's results as they come framed: a bare 0x1020 payload names no type
+    // either, a barcode set names its own.
+    const QByteArray setText = "Barcode Symbology ID=20;Barcode Length=8;Barcode Data=SET-CODE!";
+    const QByteArray set = "Total Barcode Length=8;Total Barcode Data=SET-CODE!" + QByteArray("\x10\x21x", 3)
+                           + char(setText.size() >> 8) + char(setText.size() & 0xff) + setText;
+    QVERIFY(device.fake().control("push-raw " + resultFrame(0x1020, "RAW-FRAME").toHex()));
+    QVERIFY(DeviceFixture::waitFor([&] { return pane->tableModel()->rowCount() == 3; }, 10000));
+    QVERIFY(device.fake().control("push-raw " + resultFrame(0x1021, set).toHex()));
+    QVERIFY(DeviceFixture::waitFor([&] { return pane->tableModel()->rowCount() == 4; }, 10000));
+
+    // Every row names its type: what the reader sent without one shows as not known, in the
+    // user's words, with the code's length.
+    const QString unknown = tr_("#IDS_UnknownSymbology");
+    QVERIFY(!unknown.isEmpty() && !unknown.startsWith('#'));
+    // The Chinese table has its own words for it.
+    QHash<QString, QString> zh;
+    QVERIFY(VXI18nUtil::loadTable(QStringLiteral(VX_SOURCE_DIR "/data/models/resources/i18n/zh_cn.xml"), &zh));
+    QCOMPARE(zh.value("IDS_UnknownSymbology"), QString::fromUtf8("未知"));
+    const QList<QStringList> expected{{unknown, "CODE-TEXT", "9"},
+                                      {unknown, "LATER-TEXT", "10"},
+                                      {unknown, "RAW-FRAME", "9"},
+                                      {"QR Code", "SET-CODE", "8"}};
+    ResultOutputTableViewModel *model = pane->tableModel();
+    for (int r = 0; r < expected.size(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < 3; ++c)
+            cells << model->data(model->index(r, c)).toString().trimmed();
+        QCOMPARE(cells, expected.at(r));
+    }
+    QVERIFY(vxtest::shootScreen(quick, "trigger_result_rows"));
 }
 
 VX_BARCODE_TEST_MAIN(TstQuickEndToEnd)

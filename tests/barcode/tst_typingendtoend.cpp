@@ -40,7 +40,7 @@ QString strictTimeoutTable(const QTemporaryDir &dir)
                                        "        <SettingsList>0-4000000000</SettingsList>\n"
                                        "        <Default>3000</Default>\n"
                                        "        <Minimum>0</Minimum>\n"
-                                       "        <Maximum>0</Maximum>");
+                                       "        <Maximum>4000000000</Maximum>");
     if (!xml.contains(old))
         return QString();
     xml.replace(old, QStringLiteral("<CommandName>SCNTMO</CommandName>\n"

@@ -18,12 +18,14 @@
 #include "comparewidget.h"
 #include "quicksettingswidget.h"
 #include "tabwidgetex.h"
+#include "toastlabel.h"
 #include "toolbuttonex.h"
 #include "vxcommoncontrols.h"
 #include "vxdevicecommand.h"
 #include "vxi18nutil.h"
 #include "vxsettings.h"
 
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -77,6 +79,7 @@ private slots:
     void init() { MainFrame::clearToastCalls(); }
     void settingsAsTheReaderHoldsThem();
     void imageWithoutReportedSize();
+    void wideRangeReachesTheReader();
 
 private:
     TableFixture m_tables;
@@ -154,6 +157,73 @@ void TstValuesEndToEnd::settingsAsTheReaderHoldsThem()
     QCOMPARE(toastTexts().first(),
              QString("%1 Edge %2").arg(textOf_("#IDS_Cmd_TRGMOD"), textOf_("#IDS_SendFail_NoAnswer")));
     QTRY_COMPARE(trigger->currentText(), QString("Gate"));
+}
+
+// The reader's scan timeout runs 0-4000000000, beyond an int spin box (which made it 0-0 and
+// showed the reader's value as 0): the page shows the value the reader holds and sends every
+// value of the range as typed; one beyond the range is refused with the range in words.
+void TstValuesEndToEnd::wideRangeReachesTheReader()
+{
+    const QString table = m_tables.write({{"SCNTMO", "3999999999", "0-4000000000"}});
+    DeviceFixture device;
+    MainFrame main;
+    QVERIFY(studiopath::showMain(main));
+    BCodeEditFrame *frame = openWith(main, device, table, DeviceEditMode_AdvancedSettings);
+    QVERIFY(frame);
+    CommandPropertyWidget *page = studiopath::openTopic(frame, "Page Scanning Options.xml");
+    QVERIFY(page);
+    VXControlBase *control = page->findControl("SCNTMO");
+    QVERIFY(control);
+    auto *box = qobject_cast<QAbstractSpinBox *>(control->widget());
+    QVERIFY(box && box->isVisible());
+    QCOMPARE(box->text(), QString("3999999999"));
+    QCOMPARE(control->value().toString(), QString("3999999999"));
+    QVERIFY(shoot(&main, "scan-timeout-held.png"));
+    const QString delay = device.currentState({"SCNDLY"}).value("SCNDLY").toString();
+    QVERIFY(!delay.isEmpty());
+
+    struct Case
+    {
+        const char *typed;
+        const char *held; // by the reader afterwards
+        bool refused;
+    };
+    const QList<Case> cases{{"4000000000", "4000000000", false},
+                            {"2147483648", "2147483648", false},
+                            {"4000000001", "2147483648", true},
+                            {"1000", "1000", false}};
+    for (const Case &c : cases) {
+        MainFrame::clearToastCalls();
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        QTest::keyClick(box, Qt::Key_Return);
+        QTRY_COMPARE(device.currentState({"SCNTMO"}).value("SCNTMO").toString(), QString::fromLatin1(c.held));
+        if (c.refused) {
+            QCOMPARE(control->value().toString(), QString::fromLatin1(c.held));
+            // The box's own toast names the typed number and the range in full.
+            QStringList shown;
+            for (ToastLabel *t : box->window()->findChildren<ToastLabel *>())
+                shown << t->text();
+            const QString expected = VXI18nUtil::translate("#IDS_Value_OutOfRange")
+                                         .arg(textOf_("#IDS_Cmd_SCNTMO"), "4000000001", "0", "4000000000");
+            QVERIFY2(shown.contains(expected), qPrintable(shown.join('|') + " / " + expected));
+            ToastLabel *toast = nullptr;
+            for (ToastLabel *t : box->window()->findChildren<ToastLabel *>())
+                if (t->text() == expected)
+                    toast = t;
+            QVERIFY(toast);
+            QTRY_VERIFY(toast->isVisible());
+            QVERIFY(shoot(&main, "scan-timeout-refused.png"));
+            QVERIFY(shoot(toast, "scan-timeout-refused-toast.png")); // a window of its own
+        } else {
+            QVERIFY2(toastTexts().isEmpty(), qPrintable(toastTexts().join('|')));
+        }
+        // The scan delay stays below the timeout (its maximum is the timeout less one) and
+        // keeps its own value: nothing the user did not type goes to the reader.
+        QCOMPARE(device.currentState({"SCNDLY"}).value("SCNDLY").toString(), delay);
+    }
+    QVERIFY(shoot(&main, "scan-timeout-wide-range.png"));
 }
 
 void TstValuesEndToEnd::imageWithoutReportedSize()

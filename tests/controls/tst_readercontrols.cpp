@@ -183,6 +183,8 @@ private slots:
         QTest::newRow("range without bar") << "1-3" << QStringList{"1", "2", "3"} << false << 0 << 3;
         QTest::newRow("text before the colon") << "Slow:100|Fast:900" << QStringList{"Slow", "Fast"} << false << 0
                                                << 900;
+        // An int box keeps an int's bound for a range beyond it, not 0.
+        QTest::newRow("range beyond an int") << "0-4000000000_" << QStringList{"Custom"} << true << 0 << 2147483647;
     }
     void presets()
     {

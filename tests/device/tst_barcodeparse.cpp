@@ -1,6 +1,7 @@
 // Barcode and test-result frames turned into records.
 #include "devicefixture.h"
 #include "vxbarcodeconsumerthread.h"
+#include "vxdeviceconfigs.h"
 #include "vxi18nutil.h"
 
 #include "vxtestregistry.h"
@@ -55,6 +56,12 @@ void TestBarcodeParse::rawFrame()
     QCOMPARE(p.pendingBarcodes.first().baData, QByteArray("ABC"));
     QVERIFY(p.pendingBarcodes.first().bValid);
     QVERIFY(p.pendingBarcodes.first().strTypeId.isEmpty());
+    // Its row names a type and a length all the same: the catalogue's name for a code it does
+    // not know, and the code's own length, the reader's line end left out.
+    QCOMPARE(p.pendingBarcodes.first().strBarcodeTypeDes, VXDeviceConfigs::unknownSymbology());
+    QCOMPARE(p.pendingBarcodes.first().strLength, QString("3"));
+    QVERIFY(parse(p, resultFrame(0x1020, "ABCD\r\n")));
+    QCOMPARE(p.pendingBarcodes.last().strLength, QString("4"));
 }
 
 void TestBarcodeParse::barcodeSet_data()

@@ -3,6 +3,7 @@
 #include <atomic>
 #include "devicefixture.h"
 #include "vxbarcodeconsumerthread.h"
+#include "vxdeviceconfigs.h"
 #include "vxdeviceconnector.h"
 #include "vxdevicekit.h"
 
@@ -55,6 +56,7 @@ private slots:
     void rawBarcodesBatched();
     void plainTextBesideFrames_data();
     void plainTextBesideFrames();
+    void wrappedChunkNamesItsType();
 };
 
 void TestResultStream::garbageShrinks_data()
@@ -372,13 +374,14 @@ void TestResultStream::plainTextBesideFrames()
     QVERIFY(c->connectCommandChannel("Usb 1") == false);
     QVERIFY(c->noDeviceType() && c->consumerThread());
     QList<QByteArray> got;
-    QStringList plainRows;
+    QStringList plainRows, types;
     QHash<QByteArray, QString> lengths;
     QObject receiver;
     connect(c, &VXDeviceConnector::batBarcodeReceived, &receiver,
-            [&got, &plainRows, &lengths](const QList<STRUCT_BARCODE_INFO> &batch, bool) {
+            [&got, &plainRows, &lengths, &types](const QList<STRUCT_BARCODE_INFO> &batch, bool) {
         for (const STRUCT_BARCODE_INFO &b : batch) {
             got << b.baData;
+            types << b.strBarcodeTypeDes;
             if (b.baData != "FRAMED") {
                 plainRows << b.strLength + ' ' + b.strOwnerIP + ' ' + b.strOwnerSN;
                 lengths.insert(b.baData, b.strLength);
@@ -402,6 +405,32 @@ void TestResultStream::plainTextBesideFrames()
     // text is no part of it ("CODE-TEXT" is 9, not 11).
     for (auto it = lengths.cbegin(); it != lengths.cend(); ++it)
         QCOMPARE(it.value(), QString::number(QByteArray(it.key()).replace("\r\n", "").size()));
+    // Bare text and a bare 0x1020 payload name no symbology: each row says it is not known
+    // rather than leaving its type blank.
+    QCOMPARE(types.size(), records.size());
+    for (const QString &type : qAsConst(types))
+        QCOMPARE(type, VXDeviceConfigs::unknownSymbology());
+}
+
+// A reader on a data channel sends its results as they are, never framed: each chunk is one
+// record, and it too names its type and length.
+void TestResultStream::wrappedChunkNamesItsType()
+{
+    DeviceFixture device;
+    QVERIFY(device.connect(DeviceFixture::Tcp));
+    QCOMPARE(device.login(), 0);
+    VXDeviceConnector *c = device.connector();
+    c->connectCommandChannel("DataPipe 1");
+    QVERIFY(!c->noDeviceType());
+    QList<STRUCT_BARCODE_INFO> got;
+    QObject receiver;
+    connect(c, &VXDeviceConnector::batBarcodeReceived, &receiver,
+            [&got](const QList<STRUCT_BARCODE_INFO> &batch, bool) { got += batch; });
+    emit VXDeviceKit::Instance()->barcodeReceived(device.deviceId(), "PIPE-CODE\r\n");
+    QVERIFY(DeviceFixture::waitFor([&] { return !got.isEmpty(); }));
+    QCOMPARE(got.first().baData, QByteArray("PIPE-CODE\r\n"));
+    QCOMPARE(got.first().strBarcodeTypeDes, VXDeviceConfigs::unknownSymbology());
+    QCOMPARE(got.first().strLength, QString("9"));
 }
 
 VX_TEST_MAIN(TestResultStream)

@@ -172,6 +172,11 @@ void TestOffLineAdaptor::validation_data()
     QTest::newRow("spin fraction") << QByteArray("SPNBOX2.5") << false;
     QTest::newRow("spin empty") << QByteArray("SPNBOX") << false;
     QTest::newRow("spin overflow") << QByteArray("SPNBOX99999999999") << false;
+    // A range beyond an int's (a scan timeout of 0-4000000000) takes all of its values.
+    QTest::newRow("wide spin in range") << QByteArray("SPNWID4000000000") << true;
+    QTest::newRow("wide spin beyond int") << QByteArray("SPNWID2147483648") << true;
+    QTest::newRow("wide spin above") << QByteArray("SPNWID4000000001") << false;
+    QTest::newRow("wide spin negative") << QByteArray("SPNWID-1") << false;
     QTest::newRow("double fraction") << QByteArray("DBLSPN2.5") << true;
     QTest::newRow("double at bound") << QByteArray("DBLSPN0.1") << true;
     QTest::newRow("double below") << QByteArray("DBLSPN0.05") << false;

@@ -261,6 +261,76 @@ private slots:
         QCOMPARE(f.events(), QString(QTest::currentDataTag()) == "above maximum" ? 0 : 1);
     }
 
+    // Ranges at and beyond an int's: the box holds the whole range, shows the reader's value
+    // as it is, and sends a typed number as typed; a number outside the range is refused.
+    void spinBeyondInt_data()
+    {
+        QTest::addColumn<QString>("attrs");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("wide");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("sent"); // empty: refused, nothing sent
+        QTest::newRow("int maximum") << R"(Limit="0-2147483647" Default="2147483647")" << "2147483647" << false
+                                     << "2147483646" << "2147483646";
+        QTest::newRow("int minimum") << R"(Limit="-2147483648|0" Default="-2147483648")" << "-2147483648" << false
+                                     << "-5" << "-5";
+        QTest::newRow("timeout typed") << R"(Limit="0-4000000000" Default="3000")" << "3000" << true
+                                       << "4000000000" << "4000000000";
+        QTest::newRow("just beyond int") << R"(Limit="0-4000000000" Default="3000")" << "3000" << true
+                                         << "2147483648" << "2147483648";
+        QTest::newRow("above the range") << R"(Limit="0-4000000000" Default="3000")" << "3000" << true
+                                         << "4000000001" << "";
+        QTest::newRow("held beyond int") << R"(Limit="0-4000000000" Default="3999999999")" << "3999999999" << true
+                                         << "7" << "7";
+        QTest::newRow("attributes") << R"(Minimum="-3000000000" Maximum="4294967295" Default="-2999999999")"
+                                    << "-2999999999" << true << "4294967295" << "4294967295";
+        QTest::newRow("negative dashed") << R"(Limit="-3000000000-10" Default="-5")" << "-5" << true
+                                         << "-2999999999" << "-2999999999";
+        QTest::newRow("even wide") << R"(Limit="Even" Minimum="0" Maximum="4000000000" Default="10")" << "10" << true
+                                   << "3000000001" << "3000000000";
+    }
+
+    void spinBeyondInt()
+    {
+        QFETCH(QString, attrs);
+        QFETCH(QString, shown);
+        QFETCH(bool, wide);
+        QFETCH(QString, typed);
+        QFETCH(QString, sent);
+        Fixture f(QStringLiteral(R"(<Item Id="S" ControlType="SpinBox" %1/>)").arg(attrs));
+        auto *box = qobject_cast<QAbstractSpinBox *>(f.control->widget());
+        QVERIFY(box);
+        QCOMPARE(qobject_cast<QDoubleSpinBox *>(box) != nullptr, wide);
+        // The reader's value is shown and kept, not clamped into a range of 0-0.
+        QCOMPARE(v(f.control), shown);
+        QCOMPARE(box->text(), shown);
+        QCOMPARE(f.events(), 0);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, typed);
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(v(f.control), sent.isEmpty() ? shown : sent);
+        QCOMPARE(f.events(), sent.isEmpty() ? 0 : 1);
+        if (wide) {
+            // The limits the page sets later are whole numbers too.
+            f.control->setLimit("Maximum", "5000000000");
+            f.control->setValue("5000000000");
+            QCOMPARE(v(f.control), QString("5000000000"));
+        }
+    }
+
+    // Int controls that cannot hold such a range keep the int's bound instead of 0.
+    void intLimitsSaturate()
+    {
+        QCOMPARE(saturatedInt("4000000000"), 2147483647);
+        QCOMPARE(saturatedInt("-4000000000"), int(-2147483647 - 1));
+        QCOMPARE(saturatedInt("x"), 0);
+        Fixture range(R"(<Item Id="R" ControlType="RangeBox" Maximum="4000000000"/>)");
+        QCOMPARE(range.find<QSpinBox>("To")->maximum(), 2147483647);
+        range.control->setLimit("Maximum", "4000000000");
+        QCOMPARE(range.find<QSpinBox>("From")->maximum(), 2147483647);
+    }
+
     void spinLimits()
     {
         Fixture f(R"(<Item Id="S" ControlType="SpinBox" Minimum="5" Maximum="9" Limit="1|50_x" Default="20"/>)");
