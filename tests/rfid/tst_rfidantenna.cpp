@@ -356,6 +356,17 @@ void TstRfidAntenna::reportChart()
     w.setData("25120");
     QVERIFY(w.records().isEmpty());
     QCOMPARE(w.maxReadCount(), 0);
+
+    // A short chart (a small window) labels fewer lines instead of stacking the values on
+    // one another: labelled lines stay a text line apart, and the top one is always named.
+    struct Case { int gap, text; QVector<int> lines; };
+    for (const Case &c : {Case{20, 18, {5, 4, 3, 2, 1}}, Case{18, 18, {5, 4, 3, 2, 1}},
+                          Case{10, 18, {5, 3, 1}}, Case{6, 18, {5, 2}}, Case{3, 18, {5}}, Case{0, 18, {5, 4, 3, 2, 1}}}) {
+        const QVector<int> lines = VXURFAUPWidget::labelledLines(c.gap, c.text);
+        QCOMPARE(lines, c.lines);
+        for (int k = 1; k < lines.size() && c.gap > 0; ++k)
+            QVERIFY((lines.at(k - 1) - lines.at(k)) * c.gap >= c.text);
+    }
 }
 
 VX_RFID_TEST_MAIN(TstRfidAntenna)

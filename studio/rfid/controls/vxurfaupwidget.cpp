@@ -131,7 +131,7 @@ void VXURFAUPWidget::drawChart(QPainter &p, const QRect &rect, const QVector<int
     p.setPen(QPen(m_lineColor, 1));
     for (int i = 0; i <= 5; ++i)
         p.drawLine(plot.left(), plot.bottom() - i * g, plot.right(), plot.bottom() - i * g);
-    for (int i = 1; i <= 5; ++i)
+    for (int i : labelledLines(g, m_textHeight))
         p.drawText(QRect(rect.left(), plot.bottom() - i * g - m_textHeight / 2, m_valueCellWidth, m_textHeight),
                    Qt::AlignCenter | Qt::TextSingleLine, QString::number(i * tick));
     p.setPen(pen);
@@ -141,6 +141,15 @@ void VXURFAUPWidget::drawChart(QPainter &p, const QRect &rect, const QVector<int
         p.drawLine(k == 0 ? point : previous, point);
         previous = point;
     }
+}
+
+QVector<int> VXURFAUPWidget::labelledLines(int gap, int textHeight)
+{
+    const int step = gap >= textHeight || gap <= 0 ? 1 : (textHeight + gap - 1) / gap;
+    QVector<int> lines;
+    for (int i = 5; i >= 1; i -= step)
+        lines << i;
+    return lines;
 }
 
 void VXURFAUPWidget::drawValueRow(QPainter &p, const QRect &rect, const QVector<int> &values, bool spread)

@@ -21,6 +21,9 @@ public:
     const QVector<RfidAnswers::PowerRecord> &records() const { return m_records; }
     int maxLabelCount() const { return m_maxLabels; }
     int maxReadCount() const { return m_maxReads; }
+    // The grid lines (1 to 5, from the bottom) that carry a value, top first: all five while
+    // they are a text line apart, else every second or third, so that no two labels overlap.
+    static QVector<int> labelledLines(int gap, int textHeight);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
