@@ -344,7 +344,7 @@ STUDIO_PROPERTYPAGES_TEST_EXPORT qint64 correctedParity(qint64 value, const QStr
 STUDIO_PROPERTYPAGES_TEST_EXPORT bool limitNumber(const QString &text, qint64 *number);
 // A limit for an int control: a number beyond an int is the int's bound, not 0; a text
 // that is no number is 0.
-STUDIO_PROPERTYPAGES_TEST_EXPORT int saturatedInt(const QString &text);
+STUDIO_PROPERTYPAGES_EXPORT int saturatedInt(const QString &text);
 STUDIO_PROPERTYPAGES_TEST_EXPORT bool isParityText(const QString &text);
 // The item's Limit as "min-max" or "min|max", anything after "_" ignored.
 STUDIO_PROPERTYPAGES_TEST_EXPORT bool limitRange(
