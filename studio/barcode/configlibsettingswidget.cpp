@@ -1,4 +1,6 @@
 #include "configlibsettingswidget.h"
+
+#include <QSet>
 #include "wmessagebox.h"
 
 #include "barcodelogging.h"
@@ -234,12 +236,16 @@ QString ConfigLibSettingsWidget::filterOptions(const QString &stringList, const 
     if (!hide.isEmpty())
         parseRangeList(hide, &hideList);
     hideList.removeAll(current); // the current value stays selectable
+    // Sets: the options and the device's range may each expand to tens of thousands of
+    // values, which a list look-up per option makes quadratic.
+    const QSet<QString> hidden(hideList.cbegin(), hideList.cend());
+    const QSet<QString> allowed(limitList.cbegin(), limitList.cend());
     QStringList kept;
     for (const QVariant &v : options) {
         const VXFeatureInfo f = v.value<VXFeatureInfo>();
-        if (!hideList.isEmpty() && hideList.contains(f.value))
+        if (hidden.contains(f.value))
             continue;
-        if (!limitList.isEmpty() && !limitList.contains(f.value))
+        if (!allowed.isEmpty() && !allowed.contains(f.value))
             continue;
         kept << f.value + QLatin1Char(':') + f.text.toString();
     }

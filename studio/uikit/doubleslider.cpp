@@ -333,6 +333,8 @@ DoubleSlider::SliderDataTypes DoubleSlider::sliderDataType() const { return m_da
 
 void DoubleSlider::setSlideOrientationState(OrientationState value)
 {
+    if (value != SliderHorizontal && value != SliderVertical)
+        return;
     m_orientation = value;
     emit SlideOrientationStateChanged(value);
     layoutSlider();
@@ -341,6 +343,8 @@ void DoubleSlider::setSlideOrientationState(OrientationState value)
 
 void DoubleSlider::setSliderStyle(SliderStyles value)
 {
+    if (value != SliderRect && value != SliderRound)
+        return;
     m_style = value;
     emit SliderStyleChanged(value);
     update();
@@ -348,6 +352,8 @@ void DoubleSlider::setSliderStyle(SliderStyles value)
 
 void DoubleSlider::setSliderDataType(SliderDataTypes value)
 {
+    if (value != QREALTYPE && value != QDATETIMETYPE)
+        return;
     m_dataType = value;
     emit SliderDataTypeChanged(value);
 }

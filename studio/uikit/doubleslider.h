@@ -12,14 +12,16 @@ class STUDIO_UIKIT_EXPORT DoubleSlider : public QWidget
 {
     Q_OBJECT
 public:
-    enum OrientationState { SliderHorizontal = 0, SliderVertical = 1 };
+    // Fixed underlying types: a style sheet's qproperty may hand any number to a property of
+    // these, which the setters then refuse without its load being undefined first.
+    enum OrientationState : int { SliderHorizontal = 0, SliderVertical = 1 };
     Q_ENUM(OrientationState)
-    enum SliderStyles { SliderRect = 0, SliderRound = 1 };
+    enum SliderStyles : int { SliderRect = 0, SliderRound = 1 };
     Q_ENUM(SliderStyles)
     enum SelectStyle { LeftOrTopSelect = 0, RightOrBottomSelect = 1, BackgroundSlideSelect = 2,
                        NotSelect = 3 };
     Q_ENUM(SelectStyle)
-    enum SliderDataTypes { QREALTYPE = 0, QDATETIMETYPE = 1 };
+    enum SliderDataTypes : int { QREALTYPE = 0, QDATETIMETYPE = 1 };
     Q_ENUM(SliderDataTypes)
 
     Q_PROPERTY(OrientationState SlideOrientationState READ slideOrientationState WRITE setSlideOrientationState NOTIFY SlideOrientationStateChanged)

@@ -86,6 +86,8 @@ private slots:
     void cleanup();
     void cleanupTestCase() { delete m_device; }
     void rowsAndColumnsOfTheSample();
+    void optionFilter_data();
+    void optionFilter();
     void taskCountsByColumnPosition_data();
     void taskCountsByColumnPosition();
     void cellEditsGoIntoTheLibrary_data();
@@ -590,6 +592,32 @@ void TstConfigLibPage::screenshots()
     enable->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!guard);
+}
+
+void TstConfigLibPage::optionFilter_data()
+{
+    QTest::addColumn<QString>("options");
+    QTest::addColumn<QString>("limit");
+    QTest::addColumn<QString>("hide");
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("all") << "0:Off|1:On" << "" << "" << "0" << "0:Off|1:On";
+    QTest::newRow("limited") << "0:Off|1:On|2:Auto" << "1-2" << "" << "1" << "1:On|2:Auto";
+    QTest::newRow("hidden") << "0:Off|1:On|2:Auto" << "" << "2" << "0" << "0:Off|1:On";
+    QTest::newRow("current stays") << "0:Off|1:On|2:Auto" << "" << "1-2" << "2" << "0:Off|2:Auto";
+    // Full-size ranges on every side: the cost stays linear in the values, the result exact.
+    QTest::newRow("full ranges") << "0-65535" << "0-65535" << "0-65535" << "7" << "7:7";
+    QTest::newRow("full options, small limit") << "0-65535" << "100-103" << "101" << "" << "100:100|102:102|103:103";
+}
+
+void TstConfigLibPage::optionFilter()
+{
+    QFETCH(QString, options);
+    QFETCH(QString, limit);
+    QFETCH(QString, hide);
+    QFETCH(QString, current);
+    QFETCH(QString, kept);
+    QCOMPARE(ConfigLibSettingsWidget::filterOptions(options, limit, hide, current), kept);
 }
 
 VX_BARCODE_TEST_MAIN(TstConfigLibPage)

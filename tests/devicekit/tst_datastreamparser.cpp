@@ -38,10 +38,13 @@ private slots:
 namespace {
 
 // The tag list as a plain walk of the scanner gives it: each sub-tag copied into the entry of
-// its tag's first appearance, names read as UTF-8.
+// its tag's first appearance, names read as UTF-8. A lead-in of no known kind (0x02 0x01
+// without its "0000") is no frame, however its body reads.
 TagList scannedTags(const QByteArray &frame, EDataProtocol protocol)
 {
     TagList tags;
+    if (protocol == DataProtocolRaw)
+        return tags;
     const char *body = nullptr;
     int size = 0;
     if (!VXCommandScanner::frameBody(frame, body, size))
@@ -70,6 +73,7 @@ void tst_DataStreamParser::sameTagsAsScanner_data()
     // Two byte sequences that read as the same name share one entry.
     QTest::newRow("non-ASCII tags") << shortReply("@\xFF\xFE" "AENA1;IMGGET2;\xFE\xFF" "AMOD3;\xC3\xA9" "BSEL4");
     QTest::newRow("length frame") << VXMakeDataStreamCmd("@USRLGIa;b,c", DataProtocolLength);
+    QTest::newRow("unknown lead-in") << QByteArray("\x02\x01\xff\xff\xff\xff@LEDENA1;", 15) + QByteArray(";\x03");
     QDir corpus(VX_SOURCE_DIR "/tests/fuzz/devicekit/corpus/fuzz_datastream");
     const QStringList files = corpus.entryList(QDir::Files);
     QVERIFY(!files.isEmpty());

@@ -1,5 +1,6 @@
 #include "doubleslider.h"
 
+#include <QMetaEnum>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -226,6 +227,17 @@ void TstDoubleSlider::properties()
     const QMetaObject *meta = s.metaObject();
     for (int i = QWidget::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
         const QMetaProperty p = meta->property(i);
+        if (p.isEnumType()) {
+            // Each key reads back; a number that is none of them leaves the property as it was.
+            const QMetaEnum keys = p.enumerator();
+            for (int k = keys.keyCount() - 1; k >= 0; --k) {
+                QVERIFY2(p.write(&s, keys.value(k)), p.name());
+                QCOMPARE(p.read(&s).toInt(), keys.value(k));
+            }
+            p.write(&s, 3 + i);
+            QVERIFY2(p.read(&s).toInt() == keys.value(0), p.name());
+            continue;
+        }
         QVariant value;
         if (p.userType() == qMetaTypeId<QBrush>())
             value = QBrush(QColor::fromRgb(0x10 + i, 0x20, 0x30));
