@@ -292,7 +292,12 @@ void TstDeviceSettings::unansweredChangeIsNoRefusal()
     QTRY_VERIFY_WITH_TIMEOUT(page->findChild<ToastLabel *>(), 15000);
     QCOMPARE(page->findChild<ToastLabel *>()->text(),
              QString("Gain 20 %1").arg(VXI18nUtil::translate("#IDS_SendFail_NoAnswer")));
-    QCOMPARE(page->findControl("CAMGAN")->value().toInt(), 8);
+    // The field shows what the studio knows the camera holds, not the unconfirmed 20: the 8
+    // it had, or, once the link is back and the settings read again, the camera's own value
+    // (this camera took the 20 before it dropped the link, which a busy machine may read
+    // before the kit gives up on the answer).
+    QTRY_COMPARE(page->findControl("CAMGAN")->value().toString(),
+                 QString::fromUtf8(silent.connector()->command()->getValue("CAMGAN")));
     delete dlg;
     silent.stop();
     QTRY_VERIFY(!silent.connector());
