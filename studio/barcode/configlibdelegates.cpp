@@ -6,9 +6,6 @@
 
 #include <QLineEdit>
 
-#include <cmath>
-#include <limits>
-
 void ConfigLibEditDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
                                                  const QModelIndex &) const
 {
@@ -67,10 +64,7 @@ void CESpinBoxDelegate::setRange(qint64 minimum, qint64 maximum, int step)
 
 bool CESpinBoxDelegate::isWide() const
 {
-    const auto fits = [](qint64 n) {
-        return n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max();
-    };
-    return !fits(m_min) || !fits(m_max);
+    return !DoubleSpinBoxEx::fitsInt(m_min) || !DoubleSpinBoxEx::fitsInt(m_max);
 }
 
 QWidget *CESpinBoxDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const
@@ -78,11 +72,8 @@ QWidget *CESpinBoxDelegate::createEditor(QWidget *parent, const QStyleOptionView
     if (isWide()) {
         // Whole numbers as doubles, exact far beyond any reader's range; a number typed above
         // the maximum becomes the maximum, as in the int editor.
-        auto *wide = new DoubleSpinBoxEx(parent);
+        auto *wide = DoubleSpinBoxEx::wholeNumbers(parent, m_min, m_max, m_step);
         wide->setFrame(false);
-        wide->setDecimals(0);
-        wide->setRange(double(m_min), double(m_max));
-        wide->setSingleStep(m_step);
         wide->m_clampToMaximum = true;
         auto *self = const_cast<CESpinBoxDelegate *>(this);
         connect(wide, QOverload<double>::of(&QDoubleSpinBox::valueChanged), self, [self, wide] {
@@ -117,9 +108,9 @@ void CESpinBoxDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
     if (auto *spin = qobject_cast<QSpinBox *>(editor)) {
         spin->interpretText();
         model->setData(index, QString::number(spin->value()), Qt::EditRole);
-    } else if (auto *wide = qobject_cast<QDoubleSpinBox *>(editor)) {
+    } else if (auto *wide = qobject_cast<DoubleSpinBoxEx *>(editor)) {
         wide->interpretText();
-        model->setData(index, QString::number(qint64(std::llround(wide->value()))), Qt::EditRole);
+        model->setData(index, QString::number(wide->wholeValue()), Qt::EditRole);
     }
 }
 

@@ -665,23 +665,6 @@ int saturatedInt(const QString &text)
     return int(qBound<qint64>(std::numeric_limits<int>::min(), n, std::numeric_limits<int>::max()));
 }
 
-namespace {
-
-bool fitsInt(qint64 n)
-{
-    return n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max();
-}
-
-// Whole numbers held as doubles are exact up to 2^53, far beyond any reader's range.
-constexpr double kWideLimit = 9007199254740992.0;
-
-qint64 wholeValue(double v)
-{
-    return qint64(std::llround(qBound(-kWideLimit, v, kWideLimit)));
-}
-
-} // namespace
-
 QWidget *VXSpinBox::widget() const
 {
     if (m_spin)
@@ -696,7 +679,7 @@ void VXSpinBox::wire(Box *box)
 {
     if (!m_parity.isEmpty())
         connect(box, &Box::editingFinished, this, [this, box] {
-            const qint64 v = wholeValue(box->value());
+            const qint64 v = qint64(std::llround(box->value()));
             const qint64 corrected = correctedParity(v, m_parity);
             if (corrected != v)
                 box->setValue(Num(corrected));
@@ -734,8 +717,7 @@ bool VXSpinBox::init(QWidget *parent)
                 high = 0;
         } else if (n == QLatin1String("step")) {
             step = saturatedInt(v);
-        }
-        else if (n == QLatin1String("limit")) {
+        } else if (n == QLatin1String("limit")) {
             m_parity = v;
         }
     });
@@ -750,12 +732,9 @@ bool VXSpinBox::init(QWidget *parent)
         if (!limitNumber(hi, &high))
             high = 0;
     }
-    if ((hasLow && !fitsInt(low)) || (hasHigh && !fitsInt(high))) {
-        m_wide = new DoubleSpinBoxEx(parent);
+    if ((hasLow && !DoubleSpinBoxEx::fitsInt(low)) || (hasHigh && !DoubleSpinBoxEx::fitsInt(high))) {
+        m_wide = DoubleSpinBoxEx::wholeNumbers(parent, hasLow ? low : 0, hasHigh ? high : 99, step);
         m_wide->setObjectName(QStringLiteral("wideSpinBox"));
-        m_wide->setDecimals(0);
-        m_wide->setRange(hasLow ? double(low) : 0.0, hasHigh ? double(high) : 99.0);
-        m_wide->setSingleStep(step);
         m_wide->clear();
         styleSpin(m_wide.data(), 100);
         setWidgetHeightLimits(m_wide, 0, 28);
@@ -793,7 +772,7 @@ QVariant VXSpinBox::value() const
     if (m_spin)
         return QVariant(QString::number(m_spin->value()));
     if (m_wide)
-        return QVariant(QString::number(wholeValue(m_wide->value())));
+        return QVariant(QString::number(m_wide->wholeValue()));
     return QVariant();
 }
 
@@ -808,7 +787,7 @@ void VXSpinBox::setLimit(const QString &key, const QVariant &value)
     if (m_wide) {
         maximum ? m_wide->setMaximum(double(n)) : m_wide->setMinimum(double(n));
     } else if (m_spin) {
-        const int bound = saturatedInt(QString::number(n));
+        const int bound = int(qBound<qint64>(std::numeric_limits<int>::min(), n, std::numeric_limits<int>::max()));
         maximum ? m_spin->setMaximum(bound) : m_spin->setMinimum(bound);
     }
 }

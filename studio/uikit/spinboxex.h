@@ -45,6 +45,13 @@ public:
     void fixup(QString &text) const override;
     bool isOutOfRange(const QString &text) const;
 
+    // A box of whole numbers for a range an int cannot hold (a scan timeout of 0-4000000000):
+    // no decimals, exact far beyond any reader's range.
+    static DoubleSpinBoxEx *wholeNumbers(QWidget *parent, qint64 minimum, qint64 maximum, int step);
+    static bool fitsInt(qint64 n);
+    // The value as the whole number such a box holds.
+    qint64 wholeValue() const;
+
 signals:
     void outOfRange(const QString &text);
 

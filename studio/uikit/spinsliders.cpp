@@ -7,6 +7,9 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include <cmath>
+#include <limits>
+
 SliderEx::SliderEx(QWidget *parent)
     : QSlider(parent)
 {
@@ -83,6 +86,30 @@ bool DoubleSpinBoxEx::isOutOfRange(const QString &text) const
     bool ok = false;
     const double n = locale().toDouble(text.trimmed(), &ok);
     return ok && (n < minimum() || n > maximum());
+}
+
+namespace {
+// Whole numbers held as doubles are exact up to 2^53.
+constexpr double kWholeLimit = 9007199254740992.0;
+} // namespace
+
+DoubleSpinBoxEx *DoubleSpinBoxEx::wholeNumbers(QWidget *parent, qint64 minimum, qint64 maximum, int step)
+{
+    auto *box = new DoubleSpinBoxEx(parent);
+    box->setDecimals(0);
+    box->setRange(double(minimum), double(maximum));
+    box->setSingleStep(step);
+    return box;
+}
+
+bool DoubleSpinBoxEx::fitsInt(qint64 n)
+{
+    return n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max();
+}
+
+qint64 DoubleSpinBoxEx::wholeValue() const
+{
+    return qint64(std::llround(qBound(-kWholeLimit, value(), kWholeLimit)));
 }
 
 QValidator::State DoubleSpinBoxEx::validate(QString &text, int &pos) const
