@@ -571,17 +571,13 @@ bool BCodePropertyWidget::sendChangedCmd(const ChangedCmdInfo &info, const QStri
         if (info.cmd == QLatin1String("DFMCAL"))
             VXNotifier::showWaitting(
                 VXI18nUtil::translate(QStringLiteral("#IDS_DataFormat_Cleaning")), QString());
-        _struResultUserDatas callbacks(this);
-        callbacks.add(this, &BCodePropertyWidget::actionCmdResultCallback, QVariant::fromValue(info), false);
-        m_command->sendCmd(info, callbacks, true, true, false);
+        sendThenRestore(actionEdit(info));
         return true;
     }
-    _struResultUserDatas callbacks(this);
-    callbacks.add(this, &BCodePropertyWidget::changedCmdResultCallback, QVariant::fromValue(info), false);
-    if (!m_command->setCmdValue(info, callbacks, m_configLib)) {
+    if (!sendThenRestore(changedEdit(info, m_configLib))) {
         // Refused before sending (a "," or ";" in a typed value): the control shows the
         // device's value again and the user is told, as for a refusal by the device.
-        restoreCmd(info);
+        restoreControl(info.cmd);
         showFailToast(info);
         return false;
     }
@@ -593,40 +589,73 @@ bool BCodePropertyWidget::sendChangedCmd(const ChangedCmdInfo &info, const QStri
             QVariant focus;
             if (!lib->getValue(QStringLiteral("FOCPOS"), focus) || !focus.isValid() || textOf(focus) == wanted)
                 continue;
-            _struResultUserDatas more(this);
-            more.add(this, &BCodePropertyWidget::changedCmdResultCallback, QVariant::fromValue(info), false);
-            m_command->setCmdValue(info, more, lib);
+            sendThenRestore(changedEdit(info, lib));
         }
     }
     return true;
 }
 
-namespace {
-
-// A late answer finds its page gone (-1) or another receiver (0); otherwise the page's
-// member gives the result.
-using PageResult = int (BCodePropertyWidget::*)(bool, const QByteArray &, const QVariant &);
-int forwardResult(PageResult member, bool ok, const QByteArray &reply, const QPointer<QObject> &receiver,
-                  const QVariant &userData)
+VXPropertyWidget::SentEdit BCodePropertyWidget::changedEdit(const ChangedCmdInfo &info, ConfigLib *lib)
 {
-    if (!receiver)
-        return -1;
-    auto *page = qobject_cast<BCodePropertyWidget *>(receiver.data());
-    return page ? (page->*member)(ok, reply, userData) : 0;
+    SentEdit edit;
+    edit.id = info.cmd;
+    edit.send = [this, info, lib](const EditAnswer &answer) {
+        _struResultUserDatas callbacks;
+        callbacks.addHandler(answer);
+        return m_command && m_command->setCmdValue(info, callbacks, lib);
+    };
+    edit.accepted = [this, info](const QByteArray &) { emit valueChanged(info.cmd, info.value); };
+    edit.refused = [this, info](const QByteArray &reply) {
+        // A text the reader would not empty: said so, with the value it keeps (now shown).
+        const QMap<QString, QByteArray> kept = info.value.toByteArray().isEmpty() && m_command
+            ? keptOnEmptying({info.cmd}, reply, VXDeviceConnector::composedCommandsOf(m_command->connector()))
+            : QMap<QString, QByteArray>();
+        if (!kept.isEmpty())
+            VXNotifier::toast(VXSaveSequence::keptText(kept, {{info.cmd, info.name}}), 4000, 12);
+        else
+            showFailToast(info, answerParsed(reply));
+    };
+    return edit;
 }
 
-} // namespace
-
-int BCodePropertyWidget::changedCmdResultCallback(bool ok, const QByteArray &reply, QPointer<QObject> receiver,
-                                                  const QVariant &userData)
+VXPropertyWidget::SentEdit BCodePropertyWidget::actionEdit(const ChangedCmdInfo &info)
 {
-    return forwardResult(&BCodePropertyWidget::onChangedCmdResult, ok, reply, receiver, userData);
+    const bool clear = info.cmd == QLatin1String("DFMCAL");
+    SentEdit edit;
+    edit.id = info.cmd;
+    edit.send = [this, info](const EditAnswer &answer) {
+        _struResultUserDatas callbacks;
+        callbacks.addHandler(answer);
+        m_command->sendCmd(info, callbacks, true, true, false);
+        return true;
+    };
+    edit.judge = [this, info, clear](bool ok, const QByteArray &reply) {
+        // An answer came; whether the device took the action is in its status bytes.
+        QStringList refused;
+        ok = ok && VXDataStreamParser(reply, DataTypeAnswer, m_command ? m_command->composedCommands() : nullptr).checkAllCmdAck(refused);
+        if (clear) {
+            VXNotifier::closeWaitting();
+            clearDataFormat(info);
+            if (ok)
+                recordClearedDataFormats();
+        }
+        return ok;
+    };
+    edit.accepted = [this, clear](const QByteArray &) {
+        // An offline model keeps its edits in the studio: nothing is "on the device".
+        const bool offline = m_command && m_command->isOffline();
+        VXNotifier::toast(VXI18nUtil::translate(clear && offline ? QStringLiteral("#IDS_DataFormat_ClearedOffline")
+                                                : offline        ? QStringLiteral("#IDS_SaveChangedCmds_SuccessOffline")
+                                                                 : QStringLiteral("#IDS_SaveChangedCmds_Success")),
+                          3000, 12);
+    };
+    edit.refused = [this, info](const QByteArray &reply) { showFailToast(info, answerParsed(reply)); };
+    return edit;
 }
 
-int BCodePropertyWidget::actionCmdResultCallback(bool ok, const QByteArray &reply, QPointer<QObject> receiver,
-                                                 const QVariant &userData)
+bool BCodePropertyWidget::answerParsed(const QByteArray &reply) const
 {
-    return forwardResult(&BCodePropertyWidget::onActionCmdResult, ok, reply, receiver, userData);
+    return VXDataStreamParser(reply, DataTypeAnswer, m_command ? m_command->composedCommands() : nullptr).isValid();
 }
 
 QString BCodePropertyWidget::failText(const ChangedCmdInfo &info, bool answered) const
@@ -643,79 +672,13 @@ void BCodePropertyWidget::showFailToast(const ChangedCmdInfo &info, bool answere
     VXNotifier::toast(failText(info, answered), 3000, 12);
 }
 
-int BCodePropertyWidget::onChangedCmdResult(bool ok, const QByteArray &reply, const QVariant &userData)
+bool BCodePropertyWidget::deviceValues(const QString &id, QByteArray &held, QByteArray &shown) const
 {
-    const ChangedCmdInfo info = userData.value<ChangedCmdInfo>();
-    if (ok) {
-        emit valueChanged(info.cmd, info.value);
-        return 1;
-    }
-    restoreCmd(info);
-    // A text the reader would not empty: said so, with the value it keeps (now shown).
-    const QMap<QString, QByteArray> kept = info.value.toByteArray().isEmpty() && m_command
-        ? keptOnEmptying({info.cmd}, reply, VXDeviceConnector::composedCommandsOf(m_command->connector()))
-        : QMap<QString, QByteArray>();
-    if (!kept.isEmpty())
-        VXNotifier::toast(VXSaveSequence::keptText(kept, {{info.cmd, info.name}}), 4000, 12);
-    else
-        showFailToast(info, VXDataStreamParser(reply, DataTypeAnswer, m_command ? m_command->composedCommands() : nullptr).isValid());
-    return 0;
-}
-
-int BCodePropertyWidget::onActionCmdResult(bool ok, const QByteArray &reply, const QVariant &userData)
-{
-    const ChangedCmdInfo info = userData.value<ChangedCmdInfo>();
-    // An answer came; whether the device took the action is in its status bytes.
-    QStringList refused;
-    ok = ok && VXDataStreamParser(reply, DataTypeAnswer, m_command ? m_command->composedCommands() : nullptr).checkAllCmdAck(refused);
-    const bool clear = info.cmd == QLatin1String("DFMCAL");
-    if (clear) {
-        VXNotifier::closeWaitting();
-        clearDataFormat(info);
-        if (ok)
-            recordClearedDataFormats();
-    }
-    if (ok) {
-        // An offline model keeps its edits in the studio: nothing is "on the device".
-        const bool offline = m_command && m_command->isOffline();
-        VXNotifier::toast(VXI18nUtil::translate(clear && offline ? QStringLiteral("#IDS_DataFormat_ClearedOffline")
-                                                : offline        ? QStringLiteral("#IDS_SaveChangedCmds_SuccessOffline")
-                                                                 : QStringLiteral("#IDS_SaveChangedCmds_Success")),
-                          3000, 12);
-        return 1;
-    }
-    restoreCmd(info);
-    showFailToast(info, VXDataStreamParser(reply, DataTypeAnswer, m_command ? m_command->composedCommands() : nullptr).isValid());
-    return 0;
-}
-
-void BCodePropertyWidget::restoreCmd(const ChangedCmdInfo &info)
-{
-    _tagVXPropertyInfo *set = pageSet();
-    if (!set || !m_command)
-        return;
-    _tagVXPropertyItem *item = set->findPropertyInfo(info.cmd);
-    VXControlBase *control = item ? findControlByItem(item) : nullptr;
-    if (!control)
-        return;
-    const QByteArray device = m_command->getValue(info.cmd);
-    item->value = QString::fromUtf8(device);
-    if (control->isTyping()) {
-        // The refusal is of a value the user has typed over since: the newer text stays.
-        control->holdAnswer();
-        control->updateLabel(control->value());
-        return;
-    }
-    const QByteArray effective = m_command->getEditedValue(info.cmd, m_configLib);
-    {
-        VXNotifyBlocker block(control);
-        control->restoreValue(true);
-        control->setValue(QString::fromUtf8(effective));
-    }
-    const bool secret = control->isSecret();
-    qCDebug(lcBarcode) << "BCodePropertyWidget::restoreCmd..." << objectName() << info.cmd
-                       << (secret ? QByteArray("******") : device)
-                       << (secret ? QByteArray("******") : effective);
+    if (!m_command)
+        return false;
+    held = m_command->getValue(id);
+    shown = m_command->getEditedValue(id, m_configLib);
+    return true;
 }
 
 bool BCodePropertyWidget::settlePendingChanges()

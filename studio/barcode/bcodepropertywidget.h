@@ -49,14 +49,6 @@ public:
     QString pendingActionCmd() const { return m_pendingActionCmd; }
 
     bool sendChangedCmd(const ChangedCmdInfo &info, const QString &sendFlag);
-    void restoreCmd(const ChangedCmdInfo &info);
-
-    static int changedCmdResultCallback(bool ok, const QByteArray &reply, QPointer<QObject> receiver,
-                                        const QVariant &userData);
-    static int actionCmdResultCallback(bool ok, const QByteArray &reply, QPointer<QObject> receiver,
-                                       const QVariant &userData);
-    int onChangedCmdResult(bool ok, const QByteArray &reply, const QVariant &userData);
-    int onActionCmdResult(bool ok, const QByteArray &reply, const QVariant &userData);
 
     // The asynchronous button action: runs on the command thread with the action text as it
     // was when queued; touches nothing of the page.
@@ -98,6 +90,13 @@ protected:
     VXDataFormat *dataFormatControl();
     bool confirmClearDataFormats();
     void recordClearedDataFormats();
+    // An edit of a setting (in lib), and an action command: what each does with the answer.
+    SentEdit changedEdit(const ChangedCmdInfo &info, ConfigLib *lib);
+    SentEdit actionEdit(const ChangedCmdInfo &info);
+    bool deviceValues(const QString &id, QByteArray &held, QByteArray &shown) const override;
+    bool restoreUpdatesLabel() const override { return true; }
+    // Whether the reader answered at all (false: a time-out).
+    bool answerParsed(const QByteArray &reply) const;
     // answered false: the reader sent no answer (a time-out), which is told apart from a refusal.
     void showFailToast(const ChangedCmdInfo &info, bool answered = true) const;
     QString failText(const ChangedCmdInfo &info, bool answered = true) const;

@@ -332,28 +332,26 @@ void CodeSettingWidget::OnCodeItemEnableChanged(bool enable)
         m_lib->setValue(record.cmd, record.value, false);
     if (!m_command)
         return;
+    // The list may be gone before the answer: then nothing is touched.
+    const QPointer<CodeSettingWidget> self(this);
     _struResultUserDatas callbacks;
-    callbacks.add(this, &CodeSettingWidget::onSendResult, QVariant::fromValue(tagCodeSettingInfo{enable, tile}), false);
+    callbacks.addHandler([self, enable, tile](bool ok, const QByteArray &) {
+        if (self)
+            self->onSendResult(ok, enable, tile);
+    });
     m_command->setCmdValue(record, callbacks, m_lib);
 }
 
-int CodeSettingWidget::onSendResult(bool ok, const QByteArray &, QPointer<QObject> receiver, const QVariant &userData)
+void CodeSettingWidget::onSendResult(bool ok, bool enable, CodeItem *tile)
 {
-    if (!receiver)
-        return -1;
-    auto *list = qobject_cast<CodeSettingWidget *>(receiver.data());
-    if (!list)
-        return 0;
-    const tagCodeSettingInfo info = userData.value<tagCodeSettingInfo>();
     // The tile pointer is only trusted when it is still one of this list's tiles.
-    if (!info.item || !list->items().contains(info.item))
-        return 0;
+    if (!tile || !items().contains(tile))
+        return;
     if (!ok) {
-        QSignalBlocker block(info.item->checkBox());
-        info.item->checkBox()->setChecked(!info.enable);
+        QSignalBlocker block(tile->checkBox());
+        tile->checkBox()->setChecked(!enable);
     }
-    list->updateSelectAll();
-    return 1;
+    updateSelectAll();
 }
 
 void CodeSettingWidget::OnCmdChanged(QStringList cmds, bool)

@@ -89,13 +89,6 @@ private:
     CommandPropertyWidget *m_property = nullptr;
 };
 
-struct STUDIO_BARCODE_TEST_EXPORT tagCodeSettingInfo
-{
-    bool enable = false;
-    CodeItem *item = nullptr;
-};
-Q_DECLARE_METATYPE(tagCodeSettingInfo)
-
 class STUDIO_BARCODE_TEST_EXPORT CodeSettingWidget : public BCodeSettingWidget
 {
     Q_OBJECT
@@ -113,8 +106,6 @@ public:
     QList<CodeItem *> items() const;
     CodeItem *item(const QString &codeId) const;
 
-    static int onSendResult(bool ok, const QByteArray &reply, QPointer<QObject> receiver, const QVariant &userData);
-
 public slots:
     void OnSelectAllClicked(bool checked);
     void OnCodeItemEnableChanged(bool enable);
@@ -123,6 +114,8 @@ public slots:
     void slot_ConfigChanged(int id, QString cmd, QString value);
 
 private:
+    // The device's answer to a tile's switch: a refusal turns the tile back.
+    void onSendResult(bool ok, bool enable, CodeItem *tile);
     void updateSelectAll();
     void attachLib(ConfigLib *lib);
 

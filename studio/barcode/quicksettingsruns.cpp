@@ -29,6 +29,7 @@
 #include "vxbqwidget.h"
 #include "vxdatastreamparser.h"
 #include "vxdevicecommand.h"
+#include "vxdevicequeue.h"
 #include "vxi18nutil.h"
 #include "vxnotifier.h"
 #include "vxsettings.h"
@@ -214,20 +215,13 @@ void QuickSettingsWidget::OnTimeoutCheckMonitorState()
     QPointer<VXDeviceCommand> cmd = command();
     if (!m_checkMonitorState || !cmd)
         return;
-    cmd->queueCmds(QStringLiteral("SCNMTG"), "*", QLatin1Char('@'), 0, &QuickSettingsWidget::monitorStateResult,
-                   this, QVariant());
-}
-
-int QuickSettingsWidget::monitorStateResult(bool ok, const QByteArray &reply, QPointer<QObject> receiver,
-                                            const QVariant &)
-{
-    if (!receiver)
-        return -1;
-    auto *page = qobject_cast<QuickSettingsWidget *>(receiver.data());
-    if (!page)
-        return 0;
-    page->onMonitorStateReply(ok, reply);
-    return 1;
+    // The page may be closed before the answer: then it is dropped.
+    QPointer<QuickSettingsWidget> self(this);
+    cmd->queue().queueCmds(QStringLiteral("SCNMTG"), "*", QLatin1Char('@'), 0,
+                           [self](bool ok, const QByteArray &reply) {
+                               if (self)
+                                   self->onMonitorStateReply(ok, reply);
+                           });
 }
 
 void QuickSettingsWidget::onMonitorStateReply(bool ok, const QByteArray &reply)

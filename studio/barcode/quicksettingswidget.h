@@ -187,8 +187,6 @@ private:
     void updateCurrentPlaceholder();
     void onArrow(const QString &name);
     void onMonitorStateReply(bool ok, const QByteArray &reply);
-    static int monitorStateResult(bool ok, const QByteArray &reply, QPointer<QObject> receiver,
-                                  const QVariant &userData);
     QPointer<VXDeviceCommand> command() const;
     bool hasCmd(const char *cmd) const;
 

@@ -187,22 +187,11 @@ public:
     {
         m_queue.queueQuery(frame, receivers, mode);
     }
-    void queueQueryWithCallback(const QByteArray &frame, int mode, PFUNResultProcessing pfn,
-                                QObject *receiver, const QVariant &userData)
-    {
-        m_queue.queueQueryWithCallback(frame, mode, pfn, receiver, userData);
-    }
     void queueCmdRequest(const QString &command, const QByteArray &value,
                          const _struResultUserDatas &receivers, QChar prefix = QLatin1Char('#'),
                          int mode = 0, bool skip = false)
     {
         m_queue.queueCmdRequest(command, value, receivers, prefix, mode, skip);
-    }
-    void queueCmds(const QString &command, const QByteArray &value, QChar prefix, int mode,
-                   PFUNResultProcessing pfn, QObject *receiver, const QVariant &userData,
-                   bool skip = false)
-    {
-        m_queue.queueCmds(command, value, prefix, mode, pfn, receiver, userData, skip);
     }
     // The one way to run work on the command thread: the job runs there, the callback on
     // the model's thread; a job that never ran (the thread stopped first) is answered with

@@ -68,7 +68,6 @@ bool _struCmdRequest::addCommand(const QString &command, const QByteArray &value
 
 VXDeviceCommandThread::VXDeviceCommandThread() : QThread(nullptr)
 {
-    qRegisterMetaType<PFUNResultProcessing>("PFUNResultProcessing");
     qRegisterMetaType<_struResultUserData>("_struResultUserData");
     qRegisterMetaType<_struResultUserData>("struResultUserData");
     qRegisterMetaType<_struResultUserDatas>("_struResultUserDatas");

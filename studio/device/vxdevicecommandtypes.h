@@ -36,26 +36,22 @@ struct STUDIO_DEVICE_TEST_EXPORT ChangedCmdInfo
 
 using VXDeviceCommandPtr = QPointer<VXDeviceCommand>;
 
-using PFUNResultProcessing = int (*)(bool ok, const QByteArray &reply, QPointer<QObject> receiver,
-                                     const QVariant &userData);
-
-// The model's own answer handling of a request (it needs no receiver of its own).
+// What is done with the answer to a request, on the model's thread. A handler for an object
+// that may be gone before the answer guards itself (a QPointer in its capture).
 using VXRequestHandler = std::function<void(bool ok, const QByteArray &reply)>;
 
+// One answer of a request: its handler, and the edit (userData) that the model records
+// itself once the device acknowledges it (apply).
 struct STUDIO_DEVICE_TEST_EXPORT _struResultUserData
 {
-    PFUNResultProcessing pfn = nullptr;
-    QPointer<QObject> receiver;
+    VXRequestHandler handler;
     QVariant userData;
     bool apply = false;
-    VXRequestHandler handler;
 
-    bool answers() const { return pfn || handler; }
+    bool answers() const { return bool(handler); }
     void answer(bool ok, const QByteArray &reply) const
     {
-        if (pfn)
-            pfn(ok, reply, receiver, userData);
-        else if (handler)
+        if (handler)
             handler(ok, reply);
     }
 };
@@ -63,19 +59,11 @@ struct STUDIO_DEVICE_TEST_EXPORT _struResultUserData
 struct STUDIO_DEVICE_TEST_EXPORT _struResultUserDatas
 {
     QList<_struResultUserData> list;
-    QPointer<QObject> receiver;
 
-    _struResultUserDatas() = default;
-    explicit _struResultUserDatas(QObject *r) : receiver(r) {}
-    void add(QObject *r, PFUNResultProcessing pfn, const QVariant &userData, bool apply)
-    {
-        receiver = r;
-        list.append(_struResultUserData{pfn, QPointer<QObject>(r), userData, apply, {}});
-    }
     void addHandler(const VXRequestHandler &handler, const QVariant &userData = QVariant(),
                     bool apply = false)
     {
-        list.append(_struResultUserData{nullptr, QPointer<QObject>(), userData, apply, handler});
+        list.append(_struResultUserData{handler, userData, apply});
     }
 };
 
@@ -143,7 +131,6 @@ struct STUDIO_DEVICE_TEST_EXPORT ImageRequestParams
 };
 
 Q_DECLARE_METATYPE(ChangedCmdInfo)
-Q_DECLARE_METATYPE(PFUNResultProcessing)
 Q_DECLARE_METATYPE(_struResultUserData)
 Q_DECLARE_METATYPE(_struResultUserDatas)
 Q_DECLARE_METATYPE(_struProcessCallback)

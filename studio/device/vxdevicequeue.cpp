@@ -91,12 +91,11 @@ void VXDeviceQueue::queueQuery(const QByteArray &frame, const _struResultUserDat
 }
 
 void VXDeviceQueue::queueQueryWithCallback(const QByteArray &frame, int mode,
-                                           PFUNResultProcessing pfn, QObject *receiver,
-                                           const QVariant &userData)
+                                           const VXRequestHandler &handler)
 {
-    _struResultUserDatas receivers(receiver);
-    if (pfn)
-        receivers.add(receiver, pfn, userData, false);
+    _struResultUserDatas receivers;
+    if (handler)
+        receivers.addHandler(handler);
     queueQuery(frame, receivers, mode);
 }
 
@@ -118,12 +117,11 @@ void VXDeviceQueue::queueCmdRequest(const QString &command, const QByteArray &va
 }
 
 void VXDeviceQueue::queueCmds(const QString &command, const QByteArray &value, QChar prefix,
-                              int mode, PFUNResultProcessing pfn, QObject *receiver,
-                              const QVariant &userData, bool skip)
+                              int mode, const VXRequestHandler &handler, bool skip)
 {
-    _struResultUserDatas receivers(receiver);
-    if (pfn)
-        receivers.add(receiver, pfn, userData, false);
+    _struResultUserDatas receivers;
+    if (handler)
+        receivers.addHandler(handler);
     queueCmdRequest(command, value, receivers, prefix, mode, skip);
 }
 

@@ -30,14 +30,12 @@ public:
     bool queueRequest(const QString &name, const QList<QByteArray> &frames,
                       const _struResultUserDatas &receivers, int mode, bool skip);
     void queueQuery(const QByteArray &frame, const _struResultUserDatas &receivers, int mode);
-    void queueQueryWithCallback(const QByteArray &frame, int mode, PFUNResultProcessing pfn,
-                                QObject *receiver, const QVariant &userData);
+    void queueQueryWithCallback(const QByteArray &frame, int mode, const VXRequestHandler &handler);
     void queueCmdRequest(const QString &command, const QByteArray &value,
                          const _struResultUserDatas &receivers, QChar prefix = QLatin1Char('#'),
                          int mode = 0, bool skip = false);
     void queueCmds(const QString &command, const QByteArray &value, QChar prefix, int mode,
-                   PFUNResultProcessing pfn, QObject *receiver, const QVariant &userData,
-                   bool skip = false);
+                   const VXRequestHandler &handler, bool skip = false);
 
     void processAsync(const VXJobFunction &job, const VXJobCallback &callback);
     void processAsync(const VXJobContext &context, const VXJobFunction &job,

@@ -40,7 +40,7 @@ bool VXEditSender::setCmdValue(const ChangedCmdInfo &info, _struResultUserDatas 
             ChangedCmdInfo entry = info;
             if (!lib->takeEdit(info.cmd, entry))
                 return false;
-            callbacks.add(&m_model, nullptr, QVariant::fromValue(entry), true);
+            callbacks.addHandler(VXRequestHandler(), QVariant::fromValue(entry), true);
             countUntilAnswered(callbacks);
             return sendCmd(entry, callbacks, false, false, false);
         }
@@ -105,8 +105,8 @@ bool VXEditSender::setCmdValues(const QVector<ChangedCmdInfo> &infos, _struResul
         ChangedCmdInfo entry;
         if (!lib->makeHistoryEntry(entry))
             return false;
-        _struResultUserDatas list(&m_model);
-        list.add(&m_model, nullptr, QVariant::fromValue(entry), true);
+        _struResultUserDatas list;
+        list.addHandler(VXRequestHandler(), QVariant::fromValue(entry), true);
         if (!sendCmd(entry, list, false, false, false))
             return false;
         if (!others.isEmpty()) {

@@ -11,6 +11,7 @@
 #include "sliderex.h"
 #include "toolbuttonex.h"
 #include "vxdevicecommand.h"
+#include "vxdevicequeue.h"
 #include "vxhostwindow.h"
 #include "vxi18nutil.h"
 #include "vxnotifier.h"
@@ -814,8 +815,8 @@ void BCodeImageViewPrivate::stopAction()
 void BCodeImageViewPrivate::triggerAction()
 {
     if (deviceCommand)
-        deviceCommand->queueCmds(QStringLiteral("SCNTRG"), QByteArrayLiteral("1"), QLatin1Char('@'), 0, nullptr,
-                                 nullptr, QVariant());
+        deviceCommand->queue().queueCmds(QStringLiteral("SCNTRG"), QByteArrayLiteral("1"), QLatin1Char('@'), 0,
+                                         VXRequestHandler());
 }
 
 void BCodeImageViewPrivate::fullScreenStateChanged(bool state)

@@ -605,6 +605,60 @@ QMap<QString, VXControlBase *> VXPropertyWidget::controlMap() const
     return map;
 }
 
+bool VXPropertyWidget::sendThenRestore(const SentEdit &edit)
+{
+    if (!edit.send)
+        return false;
+    const QPointer<VXPropertyWidget> self(this);
+    return edit.send([self, edit](bool ok, const QByteArray &reply) {
+        if (!self)
+            return;
+        if (edit.judge)
+            ok = edit.judge(ok, reply);
+        if (ok) {
+            if (edit.accepted)
+                edit.accepted(reply);
+            return;
+        }
+        self->restoreControl(edit.id);
+        if (edit.refused)
+            edit.refused(reply);
+    });
+}
+
+bool VXPropertyWidget::deviceValues(const QString &, QByteArray &, QByteArray &) const
+{
+    return false;
+}
+
+void VXPropertyWidget::restoreControl(const QString &id)
+{
+    _tagVXPropertyInfo *set = pageSet();
+    _tagVXPropertyItem *item = set ? set->findPropertyInfo(id) : nullptr;
+    VXControlBase *control = item ? findControlByItem(item) : nullptr;
+    QByteArray held, shown;
+    if (!control || !deviceValues(id, held, shown))
+        return;
+    item->value = QString::fromUtf8(held);
+    const bool label = restoreUpdatesLabel();
+    if (control->isTyping()) {
+        // The refusal is of a value the user has typed over since: the newer text stays.
+        control->holdAnswer();
+        if (label)
+            control->updateLabel(control->value());
+        return;
+    }
+    {
+        VXNotifyBlocker block(control);
+        control->restoreValue(label);
+        control->setValue(QString::fromUtf8(shown));
+    }
+    const bool secret = control->isSecret();
+    qCDebug(lcPropertyPages) << "VXPropertyWidget::restoreControl..." << objectName() << id
+                             << (secret ? QByteArray("******") : held)
+                             << (secret ? QByteArray("******") : shown);
+}
+
 VXControlBase *VXPropertyWidget::findControlByItem(const _tagVXPropertyItem *item) const
 {
     if (VXControlBase *c = d->byItem.value(item, nullptr))

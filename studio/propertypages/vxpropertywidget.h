@@ -94,6 +94,10 @@ public:
     QList<VXControlBase *> pageChangedControls(const _tagVXPropertyPage *page);
     void setControlsEnabled(bool enabled);
     void applyRefLimits(const QString &changedId, const QVariant &value);
+    // The control of id shows again what the device holds (deviceValues): its item takes the
+    // device's value, the control that value with the page's pending edits. A control the user
+    // is typing in keeps the newer text.
+    void restoreControl(const QString &id);
     // The image the page's ROI controls draw on (the vision image widget), or none.
     void setImageView(VXROIHost *view);
     VXROIHost *imageView() const;
@@ -139,6 +143,27 @@ signals:
     void customChanged(QString changedId, QString type, QVariant params);
 
 protected:
+    // Send, then restore on failure: a page's one path for an edit of a control. send hands
+    // answer to the device layer, which calls it once on this thread. The answer calls nothing
+    // once the page is gone; a refusal puts the control id back before refused tells the user.
+    using EditAnswer = std::function<void(bool ok, const QByteArray &reply)>;
+    struct SentEdit
+    {
+        QString id;
+        // False: nothing went out (no answer will come).
+        std::function<bool(const EditAnswer &answer)> send;
+        // When set, runs first on every answer and says whether the device took the edit.
+        std::function<bool(bool ok, const QByteArray &reply)> judge;
+        std::function<void(const QByteArray &reply)> accepted;
+        std::function<void(const QByteArray &reply)> refused;
+    };
+    bool sendThenRestore(const SentEdit &edit);
+    // restoreControl's hooks. What the device holds for id and what the page shows for it with
+    // its pending edits; false: no device to ask, nothing is put back.
+    virtual bool deviceValues(const QString &id, QByteArray &held, QByteArray &shown) const;
+    // Whether the control's changed mark follows the value put back (restoreValue's notify).
+    virtual bool restoreUpdatesLabel() const { return false; }
+
     virtual void onPageCreated(const QString &pageId);
     virtual void groupExpandChanged();
     void customEvent(QEvent *event) override;

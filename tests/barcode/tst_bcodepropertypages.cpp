@@ -99,7 +99,7 @@ void TstBCodePropertyPages::failedInitialiserClearsTabs()
     QVERIFY(!page.hasNonSymbologyItems());
     // Pushes and restores find nothing to touch.
     emit m_device->command()->cmdValueChanged(QVariantMap{{"NGRENA", "1"}}, true);
-    page.restoreCmd(ChangedCmdInfo{"NGRENA", "", "1", "1", 0});
+    page.restoreControl("NGRENA");
 }
 
 void TstBCodePropertyPages::globalPagePrunedToDevice()

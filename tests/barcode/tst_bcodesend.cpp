@@ -6,10 +6,12 @@
 #include "../common/modalanswers.h"
 #include "vxdataformat.h"
 #include "vxi18nutil.h"
+#include "vxnotifier.h"
 
 #include "vxtestregistry.h"
 
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <memory>
@@ -44,8 +46,8 @@ private slots:
     void settingOnAnUnopenedTab();
     void refusedSettingSnapsBackWithToast();
     void rebootSettingOnlyRecorded();
+    void lateAnswerIsDropped_data();
     void lateAnswerIsDropped();
-    void callbacksDropForeignReceivers();
     void asyncButtonActionSendsOnce_data();
     void asyncButtonActionSendsOnce();
     void otherCustomChangeGoesOutEmpty();
@@ -170,29 +172,40 @@ void TstBCodeSend::rebootSettingOnlyRecorded()
     QVERIFY(toastTexts().isEmpty());
 }
 
-void TstBCodeSend::lateAnswerIsDropped()
+void TstBCodeSend::lateAnswerIsDropped_data()
 {
-    auto p = page("Page Device Settings");
-    QVERIFY(p);
-    QVERIFY(m_device->script("SCNDLY", {"delay:300", "nak"}));
-    QVERIFY(userSets(p.get(), "SCNDLY", 900));
-    p.reset();
-    // The answer (a refusal) comes after the page is gone: nothing restores, nothing shows.
-    QVERIFY(DeviceFixture::waitFor([&] { return sentCommands(*m_device).contains("SCNDLY"); }));
-    QTest::qWait(500);
-    QVERIFY(sentCommands(*m_device).contains("SCNDLY"));
-    QVERIFY(toastTexts().isEmpty());
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("cmd");
+    QTest::addColumn<QString>("reply");
+    QTest::newRow("setting, accepted") << "Page Device Settings" << "SCNDLY" << "ack";
+    QTest::newRow("setting, refused") << "Page Device Settings" << "SCNDLY" << "nak";
+    QTest::newRow("action command, accepted") << "Page Prefix Suffix" << "DFMCAL" << "ack";
+    QTest::newRow("action command, refused") << "Page Prefix Suffix" << "DFMCAL" << "nak";
 }
 
-void TstBCodeSend::callbacksDropForeignReceivers()
+void TstBCodeSend::lateAnswerIsDropped()
 {
-    const QVariant info = QVariant::fromValue(ChangedCmdInfo{"TRGMOD", "Trigger mode", "1", "Pulse", 0});
-    QObject other;
-    for (auto cb : {&BCodePropertyWidget::changedCmdResultCallback, &BCodePropertyWidget::actionCmdResultCallback}) {
-        QCOMPARE(cb(false, QByteArray(), QPointer<QObject>(), info), -1);
-        QCOMPARE(cb(false, QByteArray(), QPointer<QObject>(&other), info), 0);
-    }
+    QFETCH(QString, file);
+    QFETCH(QString, cmd);
+    QFETCH(QString, reply);
+    auto p = page(file);
+    QVERIFY(p);
+    QVERIFY(m_device->script(cmd, {reply}));
+    // Every answer of the reader comes late, after the page is gone.
+    QVERIFY(m_device->fake().control("rtt 300"));
+    const auto unpaced = qScopeGuard([this] { m_device->fake().control("rtt 0"); });
+    ModalAnswers confirm({ModalAnswers::first()});
+    if (cmd == "DFMCAL")
+        p->findControl(cmd)->notifyCustomChanged("ButtonClicked", QVariantMap{{"text", ""}}, true);
+    else
+        QVERIFY(userSets(p.get(), cmd, 900));
+    p.reset();
+    // Nothing restores, nothing shows, nothing of the page is called.
+    QVERIFY(DeviceFixture::waitFor([&] { return sentCommands(*m_device).contains(cmd); }));
+    QTest::qWait(500);
+    QVERIFY(sentCommands(*m_device).contains(cmd));
     QVERIFY(toastTexts().isEmpty());
+    VXNotifier::closeWaitting();
 }
 
 void TstBCodeSend::asyncButtonActionSendsOnce_data()

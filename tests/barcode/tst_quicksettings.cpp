@@ -9,6 +9,7 @@
 #include "bcodepropertywidget.h"
 #include "../common/modalanswers.h"
 #include "vxdatastreamparser.h"
+#include "vxdevicequeue.h"
 
 #include <QPushButton>
 #include <QSplitter>
@@ -204,7 +205,7 @@ private slots:
             QVERIFY(!f.frame->canClose());
         }
         f.device.clearFrames();
-        f.device.command()->queueCmds(QStringLiteral("BEPVOL"), "3", QLatin1Char('#'), 0, nullptr, nullptr, QVariant());
+        f.device.command()->queue().queueCmds(QStringLiteral("BEPVOL"), "3", QLatin1Char('#'), 0, VXRequestHandler());
         QVERIFY(DeviceFixture::waitFor([&] { return f.sent().contains("BEPVOL"); }));
     }
 };

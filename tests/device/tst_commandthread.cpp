@@ -4,6 +4,7 @@
 #include "vxdevicecommand.h"
 #include "vxdevicecommandthread.h"
 #include "vxdeviceconnector.h"
+#include "vxdevicequeue.h"
 
 #include "vxtestregistry.h"
 
@@ -27,22 +28,20 @@ int recordCall(const QString &who, bool ok, const QByteArray &reply, QPointer<QO
     g_calls.append({who, ok, reply, QThread::currentThread() == qApp->thread()});
     return 1;
 }
-int first(bool ok, const QByteArray &reply, QPointer<QObject> r, const QVariant &)
+// A handler that records its answers while its receiver lives, as page handlers guard theirs.
+VXRequestHandler recorder(const QString &who, QObject *receiver)
 {
-    return recordCall("first", ok, reply, r);
-}
-int second(bool ok, const QByteArray &reply, QPointer<QObject> r, const QVariant &)
-{
-    return recordCall("second", ok, reply, r);
+    const QPointer<QObject> guard(receiver);
+    return [who, guard](bool ok, const QByteArray &reply) { recordCall(who, ok, reply, guard); };
 }
 VXJobFunction process(bool param)
 {
     return [param](VXDeviceCommandPtr model) { return vxJobDone(model && param); };
 }
-VXContextCallback answer(int (*pfn)(bool, const QByteArray &, QPointer<QObject>, const QVariant &))
+VXContextCallback answer(const QString &who)
 {
-    return [pfn](QObject *receiver, VXJobResult result) {
-        pfn(vxJobSucceeded(result), QByteArray(), receiver, QVariant());
+    return [who](QObject *receiver, VXJobResult result) {
+        recordCall(who, vxJobSucceeded(result), QByteArray(), receiver);
     };
 }
 } // namespace
@@ -103,8 +102,8 @@ void TestCommandThread::framesStopAtFirstRefusal()
     VXDeviceCommand *model = device.command();
     QVERIFY(device.script("ILLENA", {"nak"}));
     device.clearFrames();
-    _struResultUserDatas receivers(this);
-    receivers.add(this, &first, QVariant(), false);
+    _struResultUserDatas receivers;
+    receivers.addHandler(recorder("first", this));
     _struCmdRequest request;
     request.setCommand("BEPVOL", "2", receivers, '#', 0);
     request.addCommand("ILLENA", "0");
@@ -127,8 +126,8 @@ void TestCommandThread::rawFramesReportAnswers()
     DeviceFixture device;
     QVERIFY(device.start(DeviceFixture::Tcp));
     QVERIFY(device.script("BEPVOL", {"nak"}));
-    device.command()->queueQueryWithCallback(QByteArray("\x7e\x01" "0000#BEPVOL2;\x03", 16), 2, &first,
-                                             this, QVariant());
+    device.command()->queue().queueQueryWithCallback(QByteArray("\x7e\x01" "0000#BEPVOL2;\x03", 16), 2,
+                                                     recorder("first", this));
     QVERIFY(DeviceFixture::waitFor([] { return g_calls.size() == 1; }));
     // Raw frames are not checked for acknowledgements.
     QVERIFY(g_calls[0].ok);
@@ -164,10 +163,10 @@ void TestCommandThread::receiversLastAddedFirst()
 {
     DeviceFixture device;
     QVERIFY(device.start(DeviceFixture::Tcp));
-    _struResultUserDatas receivers(this);
-    receivers.add(this, &first, QVariant(), false);
-    receivers.add(this, nullptr, QVariant(), false);
-    receivers.add(this, &second, QVariant(), false);
+    _struResultUserDatas receivers;
+    receivers.addHandler(recorder("first", this));
+    receivers.addHandler(VXRequestHandler());
+    receivers.addHandler(recorder("second", this));
     device.command()->queueCmdRequest("BEPVOL", "2", receivers, '#', 0, false);
     QVERIFY(DeviceFixture::waitFor([] { return g_calls.size() == 2; }));
     QCOMPARE(g_calls[0].who, QString("second"));
@@ -179,9 +178,9 @@ void TestCommandThread::processingRequests()
     DeviceFixture device;
     QVERIFY(device.start(DeviceFixture::Tcp));
     VXDeviceCommand *model = device.command();
-    model->processAsync(VXJobContext{this, true}, process(true), answer(&first));
-    model->processAsync(VXJobContext{this, true}, process(false), answer(&second));
-    model->processAsync(VXJobContext{this, true}, VXJobFunction(), answer(&second));
+    model->processAsync(VXJobContext{this, true}, process(true), answer("first"));
+    model->processAsync(VXJobContext{this, true}, process(false), answer("second"));
+    model->processAsync(VXJobContext{this, true}, VXJobFunction(), answer("second"));
     QVERIFY(DeviceFixture::waitFor([] { return g_calls.size() == 2; }));
     QTest::qWait(50);
     QCOMPARE(g_calls.size(), 2);
@@ -192,12 +191,12 @@ void TestCommandThread::processingRequests()
     // edits it must carry); one without a context goes ahead of them.
     g_calls.clear();
     QVERIFY(device.script("BEPVOL", {"delay:400"}));
-    _struResultUserDatas receivers(this);
-    receivers.add(this, &first, QVariant(), false);
+    _struResultUserDatas receivers;
+    receivers.addHandler(recorder("first", this));
     model->queueCmdRequest("BEPVOL", "2", receivers, '#', 0, false);
     QVERIFY(DeviceFixture::waitFor([&] { return model->commandThread()->queuedRequestCount() == 0; }));
-    _struResultUserDatas later(this);
-    later.add(this, &second, QVariant(), false);
+    _struResultUserDatas later;
+    later.addHandler(recorder("second", this));
     model->queueCmdRequest("ILLENA", "1", later, '#', 0, false);
     model->processAsync(VXJobContext{this, true}, process(true), [](QObject *receiver, VXJobResult r) {
         recordCall("in turn", vxJobSucceeded(r), QByteArray(), receiver);
@@ -257,8 +256,8 @@ void TestCommandThread::jobs()
 void TestCommandThread::stopAnswersQueuedWork()
 {
     VXDeviceCommand model(nullptr);
-    _struResultUserDatas receivers(this);
-    receivers.add(this, &first, QVariant(), false);
+    _struResultUserDatas receivers;
+    receivers.addHandler(recorder("first", this));
     for (int i = 0; i < 3; ++i)
         model.queueCmdRequest("BEPVOL", QByteArray::number(i), receivers, '#', 0, false);
     int jobCallbacks = 0;
@@ -286,8 +285,8 @@ void TestCommandThread::stopWhileBusy()
     QVERIFY(device.start(DeviceFixture::Tcp));
     VXDeviceCommand *model = device.command();
     QVERIFY(device.script("BEPVOL", {"delay:600"}));
-    _struResultUserDatas receivers(this);
-    receivers.add(this, &first, QVariant(), false);
+    _struResultUserDatas receivers;
+    receivers.addHandler(recorder("first", this));
     model->queueCmdRequest("BEPVOL", "2", receivers, '#', 0, false);
     QVERIFY(DeviceFixture::waitFor([&] { return model->commandThread()->queuedRequestCount() == 0; }));
     for (int i = 0; i < 3; ++i)

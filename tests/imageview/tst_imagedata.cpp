@@ -2,6 +2,7 @@
 // extension header, the get-image request (one at a time, the picture as the reader sent it,
 // a page closed while it runs) and the decode-image request behind "autoSaveImage".
 #include "imageviewtest.h"
+#include "vxdevicequeue.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -141,7 +142,7 @@ void TstImageData::closingDuringAFetchIsSafe()
     // The job has finished into its own state; the command model still works.
     rig.device.clearFrames();
     QVERIFY(rig.cmd());
-    rig.cmd()->queueCmds("SCNTRG", "1", '@', 0, nullptr, nullptr, QVariant());
+    rig.cmd()->queue().queueCmds("SCNTRG", "1", '@', 0, VXRequestHandler());
     QTRY_COMPARE(rig.requests("SCNTRG"), 1);
 }
 

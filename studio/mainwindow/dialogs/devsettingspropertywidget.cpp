@@ -93,32 +93,25 @@ bool DevSettingsPropertyWidget::sendChangedCmd(const ChangedCmdInfo &info, const
                           << sendFlag;
     if (info.cmd == QLatin1String("@") || !m_cmd)
         return true;
-    _struResultUserDatas callbacks(this);
-    callbacks.add(this, &DevSettingsPropertyWidget::sendCmdResultCallback, QVariant::fromValue(info), false);
-    m_cmd->setCmdValue(info, callbacks);
+    SentEdit edit;
+    edit.id = info.cmd;
+    edit.send = [this, info](const EditAnswer &answer) {
+        _struResultUserDatas callbacks;
+        callbacks.addHandler(answer);
+        return m_cmd->setCmdValue(info, callbacks);
+    };
+    edit.accepted = [this, info](const QByteArray &) { emit valueChanged(info.cmd, info.value); };
+    edit.refused = [this, info](const QByteArray &reply) {
+        const VXComposedCommands *composed = m_cmd ? m_cmd->composedCommands() : nullptr;
+        showRefusal(info, VXDataStreamParser(reply, DataTypeAnswer, composed).isValid());
+    };
+    // A value the model would not send (a "," or ";" in it) stays in the field for the user to mend.
+    sendThenRestore(edit);
     return true;
 }
 
-int DevSettingsPropertyWidget::sendCmdResultCallback(bool ok, const QByteArray &reply, QPointer<QObject> receiver,
-                                                     const QVariant &userData)
+void DevSettingsPropertyWidget::showRefusal(const ChangedCmdInfo &info, bool answered)
 {
-    if (!receiver)
-        return -1;
-    auto *page = qobject_cast<DevSettingsPropertyWidget *>(receiver.data());
-    if (!page)
-        return 0;
-    const VXComposedCommands *composed = page->m_cmd ? page->m_cmd->composedCommands() : nullptr;
-    page->onSendCmdResult(ok, userData.value<ChangedCmdInfo>(), VXDataStreamParser(reply, DataTypeAnswer, composed).isValid());
-    return 1;
-}
-
-void DevSettingsPropertyWidget::onSendCmdResult(bool ok, const ChangedCmdInfo &info, bool answered)
-{
-    if (ok) {
-        emit valueChanged(info.cmd, info.value);
-        return;
-    }
-    restoreCmd(info.cmd);
     VXControlBase *c = findControl(info.cmd);
     const QString shown = c && c->isSecret() ? c->maskedText(info.displayValue) : info.displayValue.toString();
     ToastLabel::toast(this,
@@ -129,30 +122,13 @@ void DevSettingsPropertyWidget::onSendCmdResult(bool ok, const ChangedCmdInfo &i
                       3000, 12);
 }
 
-void DevSettingsPropertyWidget::restoreCmd(const QString &cmd)
+bool DevSettingsPropertyWidget::deviceValues(const QString &id, QByteArray &held, QByteArray &shown) const
 {
-    _tagVXPropertyInfo *info = pageSet();
-    if (!info || !m_cmd)
-        return;
-    _tagVXPropertyItem *item = info->findPropertyInfo(cmd);
-    VXControlBase *control = item ? findControlByItem(item) : nullptr;
-    if (!control)
-        return;
-    const QByteArray device = m_cmd->getValue(cmd);
-    item->value = QString::fromUtf8(device);
-    if (control->isTyping()) {
-        // A refusal of a value the user has typed over since: the newer text stays.
-        control->holdAnswer();
-        return;
-    }
-    const QByteArray effective = m_cmd->getEditedValue(cmd);
-    control->setBlockNotify(true);
-    control->restoreValue(false);
-    control->setValue(QString::fromUtf8(effective));
-    control->setBlockNotify(false);
-    qCDebug(lcMainWindow) << "DevSettingsPropertyWidget::restoreCmd..." << objectName() << cmd
-                          << (control->isSecret() ? QByteArray("***") : device)
-                          << (control->isSecret() ? QByteArray("***") : effective);
+    if (!m_cmd)
+        return false;
+    held = m_cmd->getValue(id);
+    shown = m_cmd->getEditedValue(id);
+    return true;
 }
 
 void DevSettingsPropertyWidget::OnCmdChanged(QStringList cmds, bool)

@@ -23,14 +23,10 @@ public:
     bool setDeviceCommand(QPointer<VXDeviceCommand> cmd);
     QPointer<VXDeviceCommand> deviceCommand() const { return m_cmd; }
     bool sendChangedCmd(const ChangedCmdInfo &info, const QString &sendFlag);
-    void restoreCmd(const QString &cmd);
 
     QVariant value(const QString &id) override;
     bool isGroupVisible(const _tagVXPropertyGroup *group) override;
     bool isItemVisible(const _tagVXPropertyItem *item) override;
-
-    static int sendCmdResultCallback(bool ok, const QByteArray &reply, QPointer<QObject> receiver,
-                                     const QVariant &userData);
 
 signals:
     // Hides the base signal of the same name: connect the base's explicitly.
@@ -48,7 +44,8 @@ protected:
 
 private:
     // answered false: no answer came (a time-out), told apart from a refusal.
-    void onSendCmdResult(bool ok, const ChangedCmdInfo &info, bool answered = true);
+    void showRefusal(const ChangedCmdInfo &info, bool answered);
+    bool deviceValues(const QString &id, QByteArray &held, QByteArray &shown) const override;
     ChangedCmdInfo recordOf(VXControlBase *control) const;
 
     QPointer<VXDeviceCommand> m_cmd;

@@ -8,6 +8,7 @@
 #include "vxdatastreamparser.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
+#include "vxdevicequeue.h"
 #include "vxi18nutil.h"
 #include "vxresultrecords.h"
 #include "vxsettings.h"
@@ -616,7 +617,12 @@ void SendCmdDlg::OnBtnSendClicked()
             });
         return;
     }
-    command->queueQueryWithCallback(record.wire, 2, &SendCmdDlg::onSendResult, this, text);
+    // The dialog may be closed before the answer: then nothing is logged.
+    QPointer<SendCmdDlg> self(this);
+    command->queue().queueQueryWithCallback(record.wire, 2, [self, text](bool ok, const QByteArray &reply) {
+        if (self)
+            self->handleAnswer(ok, reply, text);
+    });
 }
 
 void SendCmdDlg::restoreLearnTimeout()
@@ -644,18 +650,6 @@ void SendCmdDlg::setCliMode(bool on)
     m_cliMode = on;
     for (QCheckBox *c : qAsConst(m_modeBoxes))
         c->setVisible(!on);
-}
-
-int SendCmdDlg::onSendResult(bool ok, const QByteArray &reply, QPointer<QObject> receiver,
-                             const QVariant &userData)
-{
-    auto *dlg = qobject_cast<SendCmdDlg *>(receiver.data());
-    if (!receiver)
-        return -1;
-    if (!dlg)
-        return 0;
-    dlg->handleAnswer(ok, reply, userData.toString());
-    return 1;
 }
 
 void SendCmdDlg::handleAnswer(bool ok, const QByteArray &reply, const QString &text)

@@ -175,8 +175,6 @@ private:
     void dropPortConnector(bool sendExit);
     void setPortControls(bool open);
     CmdLineOptions lineOptions() const;
-    static int onSendResult(bool ok, const QByteArray &reply, QPointer<QObject> receiver,
-                            const QVariant &userData);
     void handleAnswer(bool ok, const QByteArray &reply, const QString &text);
 
     QString m_historyPath;
