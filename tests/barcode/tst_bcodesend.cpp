@@ -200,9 +200,14 @@ void TstBCodeSend::lateAnswerIsDropped()
     else
         QVERIFY(userSets(p.get(), cmd, 900));
     p.reset();
+    // A job in turn with the requests calls back once the answer has been handed out.
+    bool answered = false;
+    m_device->command()->processAsync(
+        VXJobContext{nullptr, true}, [](VXDeviceCommandPtr) { return vxJobDone(true); },
+        [&](QObject *, VXJobResult) { answered = true; });
+    QVERIFY(DeviceFixture::waitFor([&] { return answered; }));
+    QCoreApplication::processEvents();
     // Nothing restores, nothing shows, nothing of the page is called.
-    QVERIFY(DeviceFixture::waitFor([&] { return sentCommands(*m_device).contains(cmd); }));
-    QTest::qWait(500);
     QVERIFY(sentCommands(*m_device).contains(cmd));
     QVERIFY(toastTexts().isEmpty());
     VXNotifier::closeWaitting();
