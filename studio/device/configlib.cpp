@@ -2,9 +2,11 @@
 
 #include "devicecodec.h"
 #include "vxdevicecommand.h"
-#include "vxi18nutil.h"
+#include "vxtr.h"
 
 #include <QtEndian>
+
+using VXText::tr_;
 
 namespace {
 qint16 read16(const QByteArray &b, int at)
@@ -205,7 +207,7 @@ bool ConfigLib::makeHistoryEntry(ChangedCmdInfo &entry)
         return false;
     const QByteArray block = toBlock();
     entry.cmd = QStringLiteral("MPCADD");
-    entry.name = VXI18nUtil::translate(QStringLiteral("#IDS_ConfigLib"));
+    entry.name = tr_("#IDS_ConfigLib");
     entry.value = block;
     entry.displayValue = block;
     return true;
@@ -220,7 +222,7 @@ bool ConfigLib::takeEdit(const QString &key, ChangedCmdInfo &entry)
         setValue(key, entry.value, false);
     const QByteArray block = toBlock();
     entry.cmd = QStringLiteral("MPCADD");
-    entry.name = VXI18nUtil::translate(QStringLiteral("#IDS_ConfigLib"));
+    entry.name = tr_("#IDS_ConfigLib");
     entry.value = block;
     entry.displayValue = block;
     return true;

@@ -14,12 +14,14 @@
 #include "vxdevicecommandthread.h"
 #include "vxdeviceconfigs.h"
 #include "vxdeviceconnector.h"
-#include "vxi18nutil.h"
 #include "vxsplit.h"
+#include "vxtr.h"
 
 #include <QDebug>
 
 #include <array>
+
+using VXText::tr_;
 
 namespace {
 // The IPP SET value a device may report in its old form, and the form pages expect.
@@ -371,7 +373,7 @@ bool VXDeviceSync::rereadAfterReconnect(QStringList *dropped)
                 shown.append(e.cmd);
             const QString named = e.name.isEmpty() ? m_model.pages().builtPageItems().value(e.cmd).displayName : e.name;
             texts.append(named.isEmpty() ? e.cmd
-                                         : QStringLiteral("%1 (%2)").arg(VXI18nUtil::translate(named), e.cmd));
+                                         : QStringLiteral("%1 (%2)").arg(tr_(named), e.cmd));
         }
         if (!shown.isEmpty())
             emit m_model.cmdChanged(shown, false);
