@@ -350,8 +350,7 @@ void BCodeEditFrame::OnToolBarBtnClicked()
         if (tools.isLogConnected && tools.disconnectLog && tools.isLogConnected(m_deviceId))
             tools.disconnectLog(m_deviceId);
         close(QVariant());
-        if (VXHostWindow *w = VXHostWindow::current())
-            w->showHomePage();
+        VXAppVerbs::verbs().showHomePage();
     } else if (name == QLatin1String("Id_Btn_QuickSettings")) {
         showPage(0);
     } else if (name == QLatin1String("Id_Btn_AdvancedSettings")) {

@@ -182,7 +182,7 @@ bool ConfigLibRenameDlg::onOk()
 
 // ---- code-list popup ---------------------------------------------------------------------
 
-TablePopupDlg::TablePopupDlg(QWidget *parent) : WDialogEx(parent)
+TablePopupDlg::TablePopupDlg(VXPageDeviceLink *link, QWidget *parent) : VXPageDialog(link, parent)
 {
     initLayout();
     setObjectName(QStringLiteral("TablePopupDlg"));

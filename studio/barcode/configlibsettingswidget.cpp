@@ -730,9 +730,8 @@ void ConfigLibSettingsWidget::onCodesButtonClicked(int libId, int row, QPushButt
     if (!m_command)
         return;
     const ConfigLibRow &r = *m_rows[size_t(row)];
-    TablePopupDlg dlg;
     // The table's controls work on the frame's device: the dialog is a window of its own.
-    VXPageDeviceLink::handTo(&dlg, VXDeviceContext::of(this));
+    TablePopupDlg dlg(VXDeviceContext::of(this));
     dlg.init(m_command, m_command->configLib(libId), r.displayName, r.key);
     if (dlg.exec() != QDialog::Accepted || !m_command)
         return;

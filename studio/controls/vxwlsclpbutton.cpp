@@ -74,6 +74,5 @@ void VXWLSCLPButton::onCommandDone(QPointer<VXDeviceCommand>, const QMap<QString
         VXDeviceContext::notify(this, QStringLiteral("#IDS_CmdSave_Fail"));
         return;
     }
-    if (VXHostWindow *frame = VXHostWindow::current())
-        frame->showHomePage();
+    VXAppVerbs::verbs().showHomePage();
 }

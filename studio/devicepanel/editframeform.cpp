@@ -87,12 +87,10 @@ void EditFrameForm::setSettingsMenu(QToolButton *button)
 {
     QMenu *menu = replaceMenu(button);
     QObject::connect(addEntry(menu, "#IDS_Local_Settings", "menu_local_setting"), &QAction::triggered, menu, [] {
-        if (VXHostWindow *w = VXHostWindow::current())
-            w->openLocalSettings();
+        VXAppVerbs::verbs().openLocalSettings();
     });
     QObject::connect(addEntry(menu, "#IDS_FTP_Settings", "menu_ftp"), &QAction::triggered, menu, [] {
-        if (VXHostWindow *w = VXHostWindow::current())
-            w->openFtpSettings();
+        VXAppVerbs::verbs().openFtpSettings();
     });
     installMenu(button, menu);
 }

@@ -1,13 +1,7 @@
 #include "deviceeditclient.h"
 
 #include "studioregistration.h"
-#include "bcodeeditframe.h"
-#include "rfideditframe.h"
-#include "visioneditframe.h"
-#include "vxdevicecontext.h"
-#include "vxdeviceconnector.h"
 #include "vxeditframes.h"
-#include "vxhostwindow.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -102,20 +96,3 @@ bool DeviceEditClient::stopBusy() { return m_frame ? m_frame->stopBusy() : true;
 bool DeviceEditClient::enter(const QVariant &param) { return m_frame ? m_frame->enter(param) : true; }
 bool DeviceEditClient::leave(const QVariant &param) { return m_frame ? m_frame->leave(param) : true; }
 bool DeviceEditClient::close(const QVariant &param) { return m_frame ? m_frame->close(param) : true; }
-
-QPointer<VXDeviceConnector> DeviceEditClient::currentConnector(QString *context)
-{
-    // The barcode frame answers first, then the camera's, then the RFID reader's; each
-    // answers through the context it hands its pages.
-    const QObject *frames[] = {VXOpenFrames::frame<BCodeEditFrame>(), VXOpenFrames::frame<VisionEditFrame>(),
-                               VXOpenFrames::frame<RFIDEditFrame>()};
-    for (const QObject *frame : frames) {
-        const VXDeviceContext *device = frame ? VXDeviceContext::of(frame) : nullptr;
-        if (!device)
-            continue;
-        if (context)
-            *context = VXDeviceContext::editorName(device->editor());
-        return device->connector();
-    }
-    return QPointer<VXDeviceConnector>();
-}

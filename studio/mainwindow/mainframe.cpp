@@ -68,6 +68,7 @@ MainFrame::MainFrame(QWidget *parent)
     setStyleSheet(windowStyleSheet());
     VXOpenFrames::opened(this);
     VXHostWindow::setCurrent(this);
+    VXAppVerbs::setVerbs(this, {[this] { showHomePage(); }, [this] { localSetting(); }, [this] { settingFtp(); }});
     registerStudioPanels();
     qRegisterMetaType<FunCancelClicked>("FunCancelClicked");
     qRegisterMetaType<MainFramePanel>("MainFramePanel");
@@ -153,6 +154,7 @@ MainFrame::~MainFrame()
     qCDebug(lcMainWindow) << "MainFrame::~MainFrame()...";
     VXOpenFrames::closed(this);
     VXHostWindow::release(this);
+    VXAppVerbs::release(this);
     stopFtpServer();
     qCInfo(lcMainWindow) << "shut-down: FTP server stopped";
     VXLoginedDevicesManage::release();

@@ -78,12 +78,8 @@ public:
     void showWaitOverlay(const QString &message, const QString &cancelText,
         const FunCancelClicked &onCancel, QObject *context, bool supportClose) override;
     void closeWaitOverlay() override { closeWaittingDlg(); }
-    void showHomePage() override
-    {
-        showPanel(MainFramePanel_Home, QString(), DeviceEditMode_None, QVariant());
-    }
-    void openLocalSettings() override { localSetting(); }
-    void openFtpSettings() override { settingFtp(); }
+    // The application's verbs the pages below call (VXAppVerbs).
+    void showHomePage() { showPanel(MainFramePanel_Home, QString(), DeviceEditMode_None, QVariant()); }
 
     bool isBusy() const;
     bool canClose() const;

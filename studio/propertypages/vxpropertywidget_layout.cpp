@@ -4,6 +4,7 @@
 #include "vxpropertywidget.h"
 #include "vxpropertywidget_p.h"
 
+#include "vxbuttoncontrols.h"
 #include "vxcontrolbase.h"
 #include "vxcontrolcreator.h"
 #include "vxiconhelper.h"
@@ -240,6 +241,12 @@ bool VXPropertyWidget::buildPageControls(_tagVXPropertyPage *page, const VXPrope
 {
     if (!page)
         return true;
+#if !defined(QT_NO_DEBUG) || defined(VX_WITH_TESTS)
+    // A dialog or window that builds pages is given its device when it is made; a page built
+    // without one has controls that do nothing on a click. The tests fail on this warning.
+    if (!page->groups.isEmpty() && !VXPageDeviceLink::of(this))
+        qCWarning(lcPropertyPages).noquote() << "page built without a device context:" << page->id;
+#endif
     // Each group's rows come first and its controls are made inside them: a widget moved into
     // the styled page later is polished again with all its children.
     QScrollArea *area = pageScrollArea(page->id);

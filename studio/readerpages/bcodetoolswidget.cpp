@@ -470,8 +470,7 @@ void BCodeToolsWidget::onSaveToDeviceResult(bool ok, bool interfaceChanged)
 {
     VXNotifier::closeWaitting();
     auto backHome = [] {
-        if (VXHostWindow *frame = VXHostWindow::current())
-            frame->showHomePage();
+        VXAppVerbs::verbs().showHomePage();
     };
     if (ok) {
         VXNotifier::toast(tr_(m_command && m_command->isOffline() ? "#IDS_SaveChangedCmds_SuccessOffline"
@@ -514,8 +513,7 @@ void BCodeToolsWidget::defaultCmdDone(bool ok, const QString &doneText)
         return;
     }
     VXNotifier::toast(doneText, 2000, 12);
-    if (VXHostWindow *frame = VXHostWindow::current())
-        frame->showHomePage();
+    VXAppVerbs::verbs().showHomePage();
 }
 
 void BCodeToolsWidget::customSaveDone(bool ok)

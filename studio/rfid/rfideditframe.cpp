@@ -163,8 +163,7 @@ void RFIDEditFrame::OnToolBarBtnClicked()
     if (!canLeave())
         return;
     close(QVariant());
-    if (VXHostWindow *w = VXHostWindow::current())
-        w->showHomePage();
+    VXAppVerbs::verbs().showHomePage();
 }
 
 void RFIDEditFrame::OnMenuActionTriggered_Compare()

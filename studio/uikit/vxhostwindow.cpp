@@ -6,6 +6,18 @@
 namespace {
 VXHostWindow *g_host = nullptr;
 
+struct SetVerbs
+{
+    QPointer<QObject> owner;
+    VXAppVerbs verbs;
+};
+
+SetVerbs &appVerbs()
+{
+    static SetVerbs set;
+    return set;
+}
+
 QHash<const QMetaObject *, QPointer<QWidget>> &openFrames()
 {
     static QHash<const QMetaObject *, QPointer<QWidget>> frames;
@@ -37,6 +49,27 @@ void VXHostWindow::release(VXHostWindow *host)
 {
     if (g_host == host)
         g_host = nullptr;
+}
+
+void VXAppVerbs::setVerbs(QObject *owner, const VXAppVerbs &verbs)
+{
+    appVerbs() = {owner, verbs};
+}
+
+void VXAppVerbs::release(QObject *owner)
+{
+    if (appVerbs().owner == owner)
+        appVerbs() = {};
+}
+
+VXAppVerbs VXAppVerbs::verbs()
+{
+    const SetVerbs &set = appVerbs();
+    VXAppVerbs verbs = set.owner ? set.verbs : VXAppVerbs();
+    for (std::function<void()> *verb : {&verbs.showHomePage, &verbs.openLocalSettings, &verbs.openFtpSettings})
+        if (!*verb)
+            *verb = [] {};
+    return verbs;
 }
 
 void VXOpenFrames::setLatest(const QMetaObject *type, QWidget *frame)

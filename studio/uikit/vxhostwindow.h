@@ -1,7 +1,7 @@
 #pragma once
 
 // The window that hosts the studio's pages (the main window), as the libraries below it
-// reach it: they show toasts and waits over it and send the user home without knowing its
+// reach it: they show toasts and waits over it and parent dialogs to it without knowing its
 // class. The host registers itself while it lives; without one every call does nothing.
 
 #include "studio_uikit_global.h"
@@ -9,6 +9,8 @@
 
 #include <QString>
 #include <QWidget>
+
+#include <functional>
 
 class QObject;
 class QWidget;
@@ -32,9 +34,24 @@ public:
         const FunCancelClicked &onCancel, QObject *context, bool supportClose)
         = 0;
     virtual void closeWaitOverlay() = 0;
-    virtual void showHomePage() = 0;
-    virtual void openLocalSettings() = 0;
-    virtual void openFtpSettings() = 0;
+};
+
+// What the pages ask of the application rather than of its window: go home, open the local
+// or the FTP settings. The main window sets them while it lives; without them (a test host,
+// no main window) each does nothing.
+class STUDIO_UIKIT_EXPORT VXAppVerbs
+{
+public:
+    std::function<void()> showHomePage;
+    std::function<void()> openLocalSettings;
+    std::function<void()> openFtpSettings;
+
+    // The verbs of owner, until owner goes or another sets its own.
+    static void setVerbs(QObject *owner, const VXAppVerbs &verbs);
+    // Clears the verbs only if they are still owner's.
+    static void release(QObject *owner);
+    // The verbs set, each callable: a missing one does nothing.
+    static VXAppVerbs verbs();
 };
 
 // The host window's registry of open frames, by class: the frame of a class opened last is

@@ -516,8 +516,7 @@ void VisionEditFrame::OnToolBarBtnClicked()
     if (name == QLatin1String("Id_Btn_MainPage")) {
         if (canClose()) {
             close(QVariant());
-            if (VXHostWindow *w = VXHostWindow::current())
-                w->showHomePage();
+            VXAppVerbs::verbs().showHomePage();
         }
     } else if (name == QLatin1String("Id_Btn_SolutionManage")) {
         openSolutionManager();

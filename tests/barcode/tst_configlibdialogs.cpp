@@ -15,6 +15,7 @@
 #include "toastlabel.h"
 #include "togglebutton.h"
 #include "vxdevicecommand.h"
+#include "vxdevicecontext.h"
 #include "vxi18nutil.h"
 #include "vxpropertywidget.h"
 #include "preimagemethodtable.h"
@@ -204,7 +205,10 @@ void TstConfigLibDialogs::codeListPopup()
     QFETCH(QString, key);
     QFETCH(int, height);
     QFETCH(QStringList, ids);
-    TablePopupDlg dlg;
+    // As the library page opening it: the popup works on the page's device.
+    VXDeviceContext context(VXDeviceContext::Editor::Barcode);
+    context.setConnector(m_device->connector());
+    TablePopupDlg dlg(&context);
     QCOMPARE(dlg.width(), 350);
     const bool ok = dlg.init(cmd(), m_device->command()->configLib(1), "Codes", key);
     QCOMPARE(ok, height > 0);
@@ -238,7 +242,9 @@ void TstConfigLibDialogs::codeListPopup()
         TableFixture tables;
         DeviceFixture reader;
         QVERIFY(startReader(reader, tables, libraries({library(0, "A", "C39ENA1;EANENA1;")}), {}, {"EANENA"}));
-        TablePopupDlg other;
+        VXDeviceContext readerContext(VXDeviceContext::Editor::Barcode);
+        readerContext.setConnector(reader.connector());
+        TablePopupDlg other(&readerContext);
         QVERIFY(other.init(QPointer<VXDeviceCommand>(reader.command()), reader.command()->configLib(0), "Codes", key));
         QVERIFY(other.propertyWidget()->findControl("C39ENA"));
         QVERIFY(!other.propertyWidget()->findControl("EANENA"));

@@ -12,6 +12,7 @@
 #include "configlibdelegates.h"
 #include "configlibdialogs.h"
 #include "configlibsettingswidget.h"
+#include "vxdevicecontext.h"
 #include "vxpropertyinfo.h"
 #include "vxpropertywidget.h"
 #include "togglebutton.h"
@@ -526,11 +527,14 @@ void TstConfigLibPage::codesCellNamesWhatItsPopupShowsOn()
     QVERIFY(offline.connect(DeviceFixture::Offline) && offline.login() == 0);
     ConfigLibSettingsWidget page;
     QVERIFY(page.init(offline.connector()));
+    // The device the page would hand its popups.
+    VXDeviceContext context(VXDeviceContext::Editor::Barcode);
+    context.setConnector(offline.connector());
     VXDeviceCommand *model = offline.command();
     int compared = 0;
     for (int column = 0; column < page.table()->columnCount(); ++column) {
         for (const char *key : {"_1DCode", "_2DCode"}) {
-            TablePopupDlg popup;
+            TablePopupDlg popup(&context);
             QVERIFY(popup.init(QPointer<VXDeviceCommand>(model), model->configLibs().values().at(column), "Codes", key));
             QStringList on;
             VXPropertyValue values;

@@ -8,6 +8,7 @@
 #include "testsettingsdlg.h"
 #include "vxdevicecommand.h"
 #include "vxsettings.h"
+#include "vxtr.h"
 
 #include <QCheckBox>
 #include <QProcess>

@@ -14,6 +14,6 @@
         mwtest::startStudioCore();                                                                 \
         TestObject tc;                                                                             \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
-        return QTest::qExec(&tc, argc, argv);                                                      \
+        return vxtest::exec(&tc, argc, argv);                                                      \
     }                                                                                              \
     VX_TEST_REGISTER_(vxTestRun##TestObject)

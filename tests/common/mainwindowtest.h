@@ -50,6 +50,6 @@ inline void startStudioCore()
         app.setApplicationName(QStringLiteral("Quorbix"));                                         \
         mwtest::startStudioCore();                                                                 \
         TestClass t;                                                                               \
-        return QTest::qExec(&t, argc, argv);                                                       \
+        return vxtest::exec(&t, argc, argv);                                                       \
     }                                                                                              \
     VX_TEST_REGISTER_(vxTestRun##TestClass)

@@ -67,6 +67,6 @@ inline QByteArray pushFrame(const QByteArray &payload)
         mwtest::startStudioCore();                                                                 \
         visiontest::registerVision();                                                              \
         TestClass t;                                                                               \
-        return QTest::qExec(&t, argc, argv);                                                       \
+        return vxtest::exec(&t, argc, argv);                                                       \
     }                                                                                              \
     VX_TEST_REGISTER_(vxTestRun##TestClass)

@@ -9,6 +9,93 @@
 
 #include <QtTest/QtTest>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace vxtest {
+
+// The one studio warning that fails the running test: a page built without the device its
+// controls work on (a dialog or window that was not given its context when it was made).
+inline bool failsTest(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    return type == QtWarningMsg && context.category && qstrcmp(context.category, "vx.propertypages") == 0 &&
+           message.startsWith(QLatin1String("page built without a device context:"));
+}
+
+// Test classes whose pages are still built without a device, each with why. Nothing may be
+// added here; a class leaves once its pages have their device.
+inline bool buildsPagesWithoutDevice(const char *testClass)
+{
+    static const char *const classes[] = {
+        // The page machinery and single controls on pages the test writes itself, no device.
+        "TestPropertyWidget", "TestControlGallery", "TestRoiControls", "TestKitControls", "TestKitInputs",
+        "TestKitModelControl", "TestAutoFocusControl", "TestPreImageControl",
+        // A reader's page no frame edits, on purpose: its controls are to do nothing.
+        "TstRfidControls", "TstRfidInventory",
+        // Studio pages built outside a frame or by a dialog not given its device yet: the
+        // symbology popup, the data format dialogs, the camera's setting and output panels.
+        "TestSymbologyList", "TstSymbologyLists", "TestReaderScreens", "TstDataFormatDialogs",
+        "TstDataFormatScreens", "TstDoSaveChangedCmds", "TestSolutionEditor", "TestSolutionScreenshots",
+        "TestVisionScreenshots", "TestVisionE2e", "TestWFContainerPaths", "TestTrainingEndToEnd",
+    };
+    const char *name = std::strrchr(testClass, ':');
+    name = name ? name + 1 : testClass;
+    for (const char *c : classes)
+        if (std::strcmp(c, name) == 0)
+            return true;
+    return false;
+}
+
+inline QtMessageHandler &guardedHandler()
+{
+    static QtMessageHandler handler = nullptr;
+    return handler;
+}
+
+inline const char *&runningClass()
+{
+    static const char *name = "";
+    return name;
+}
+
+inline void guardMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (QtMessageHandler next = guardedHandler())
+        next(type, context, message);
+    if (!failsTest(type, context, message) || buildsPagesWithoutDevice(runningClass()))
+        return;
+    if (QTest::currentTestFunction()) {
+        QTest::qFail(qPrintable(message), context.file ? context.file : "page build", context.line);
+        return;
+    }
+    std::fprintf(stderr, "%s (outside a test function)\n", qPrintable(message));
+    std::abort();
+}
+
+// QTest::qExec with the guard above QtTest's own message handler, which qInit installs (a
+// handler installed before would be replaced). Tests that start the studio's logger put the
+// guard back with the handler they keep.
+inline int exec(QObject *testObject, int argc, char **argv)
+{
+    runningClass() = testObject->metaObject()->className();
+    QTest::qInit(testObject, argc, argv);
+    guardedHandler() = qInstallMessageHandler(guardMessages);
+    const int failures = QTest::qRun();
+    QTest::qCleanup();
+    return failures;
+}
+
+} // namespace vxtest
+
+#if defined(QT_WIDGETS_LIB)
+#define VX_TEST_APPLICATION_ QApplication
+#elif defined(QT_GUI_LIB)
+#define VX_TEST_APPLICATION_ QGuiApplication
+#else
+#define VX_TEST_APPLICATION_ QCoreApplication
+#endif
+
 // The names carry the class, so files of a unity build (several test files in one
 // translation unit) do not collide.
 #define VX_TEST_REGISTER_(run)                                                                 \
@@ -17,9 +104,17 @@
     }
 
 // In place of QTEST_MAIN: QApplication, QGuiApplication or QCoreApplication, as the file's
-// Qt modules decide.
+// Qt modules decide (as QTEST_MAIN_IMPL does), run through vxtest::exec.
 #define VX_TEST_MAIN(TestObject)                                                               \
-    static int vxTestRun##TestObject(int argc, char *argv[]) { QTEST_MAIN_IMPL(TestObject) }   \
+    static int vxTestRun##TestObject(int argc, char *argv[])                                   \
+    {                                                                                          \
+        QT_PREPEND_NAMESPACE(QTest::Internal::callInitMain)<TestObject>();                     \
+        VX_TEST_APPLICATION_ app(argc, argv);                                                  \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                               \
+        TestObject tc;                                                                         \
+        QTEST_SET_MAIN_SOURCE_PATH                                                             \
+        return vxtest::exec(&tc, argc, argv);                                                  \
+    }                                                                                          \
     VX_TEST_REGISTER_(vxTestRun##TestObject)
 
 // In place of QTEST_GUILESS_MAIN.
@@ -31,7 +126,7 @@
         app.setAttribute(Qt::AA_Use96Dpi, true);                                               \
         TestObject tc;                                                                         \
         QTEST_SET_MAIN_SOURCE_PATH                                                             \
-        return QTest::qExec(&tc, argc, argv);                                                  \
+        return vxtest::exec(&tc, argc, argv);                                                  \
     }                                                                                          \
     VX_TEST_REGISTER_(vxTestRun##TestObject)
 
@@ -41,6 +136,6 @@
     {                                                                                          \
         TestObject tc;                                                                         \
         QTEST_SET_MAIN_SOURCE_PATH                                                             \
-        return QTest::qExec(&tc, argc, argv);                                                  \
+        return vxtest::exec(&tc, argc, argv);                                                  \
     }                                                                                          \
     VX_TEST_REGISTER_(vxTestRun##TestObject)

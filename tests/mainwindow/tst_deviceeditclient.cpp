@@ -36,7 +36,6 @@ private slots:
     void withoutFrame_data();
     void withoutFrame();
     void forwarding();
-    void currentConnectorOrder();
     void frameDeletedWithPanel();
 
 private:
@@ -200,44 +199,6 @@ void TstDeviceEditClient::forwarding()
     QVERIFY(!panel.isBusy() && panel.stopBusy());
 }
 
-void TstDeviceEditClient::currentConnectorOrder()
-{
-    flushDeletes();
-    QString context = "untouched";
-    QVERIFY(!DeviceEditClient::currentConnector(&context));
-    QCOMPARE(context, QString("untouched"));
-
-    // A frame without a device yet answers with a null connector, and its context.
-    auto *rfid = new RFIDEditFrame;
-    QVERIFY(!DeviceEditClient::currentConnector(&context));
-    QCOMPARE(context, QString("RFIDEdit"));
-    QVERIFY(rfid->init(m_device.deviceId(), QVariant()));
-    auto *vision = new VisionEditFrame;
-    QVERIFY(vision->init(m_camera.deviceId(), QVariant()));
-    auto *bcode = new BCodeEditFrame;
-    // A device that is not logged in binds nothing.
-    QVERIFY(!bcode->init("not-logged-in", QVariant()));
-    QVERIFY(bcode->init(m_device.deviceId(), QVariant()));
-
-    // The barcode frame wins over the vision frame, which wins over the RFID frame; no
-    // panel is needed, and a null context pointer is not written.
-    QCOMPARE(DeviceEditClient::currentConnector(nullptr).data(), m_device.connector());
-    QCOMPARE(DeviceEditClient::currentConnector(&context).data(), m_device.connector());
-    QCOMPARE(context, QString("BCodeEdit"));
-    delete bcode;
-    DeviceEditClient::currentConnector(&context);
-    QCOMPARE(context, QString("VisionEdit"));
-    delete vision;
-    DeviceEditClient::currentConnector(&context);
-    QCOMPARE(context, QString("RFIDEdit"));
-    delete rfid;
-    // The statistics frame is not asked.
-    StatisticsEditFrame stats;
-    context = "untouched";
-    QVERIFY(!DeviceEditClient::currentConnector(&context));
-    QCOMPARE(context, QString("untouched"));
-}
-
 void TstDeviceEditClient::frameDeletedWithPanel()
 {
     auto *panel = new DeviceEditClient;
@@ -249,7 +210,6 @@ void TstDeviceEditClient::frameDeletedWithPanel()
     // At once: no deferred delete has run.
     QVERIFY(!frame);
     QVERIFY(!VXOpenFrames::frame<BCodeEditFrame>());
-    QVERIFY(!DeviceEditClient::currentConnector());
 }
 
 MW_TEST_MAIN(TstDeviceEditClient)

@@ -14,6 +14,7 @@
 #include "rfidsettingswidget.h"
 #include "vxdevicekit.h"
 #include "vxdeviceconnector.h"
+#include "vxdevicecontext.h"
 #include "vxhostwindow.h"
 #include "vxlogineddevicesmanage.h"
 #include "wdevicelist.h"
@@ -126,7 +127,7 @@ void TstDevicePanel::openUseAndLeave()
     auto barButton = [&](const char *name) {
         return bcode ? bcode->toolBarButton(name) : rfid->toolBarButton(name);
     };
-    QPointer<VXDeviceConnector> connector = DeviceEditClient::currentConnector();
+    QPointer<VXDeviceConnector> connector = VXDeviceContext::of(shown)->connector();
     QVERIFY(connector && connector->isConnected());
     QCOMPARE(connector->deviceId(), id);
     QVERIFY(shown->isVisible());
@@ -196,7 +197,6 @@ void TstDevicePanel::openUseAndLeave()
     QCOMPARE(frame.getCurPanelId(), MainFramePanel_Home);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!VXOpenFrames::frame<BCodeEditFrame>() && !VXOpenFrames::frame<RFIDEditFrame>());
-    QVERIFY(!DeviceEditClient::currentConnector());
     QTRY_VERIFY(!connector || !connector->isConnected());
     QVERIFY(!VXLoginedDevicesManage::instance()->getConnector(id)
             || !VXLoginedDevicesManage::instance()->getConnector(id)->isConnected());

@@ -103,7 +103,7 @@ void TstDialogTitles::titleBar_data()
         return partsOf(d);
     }) << tr_("#IDS_ImageParamSettings");
     QTest::newRow("codes1d") << Factory([keep] {
-        auto *d = new TablePopupDlg;
+        auto *d = new TablePopupDlg(nullptr); // its title only: no page is built
         d->setTitle(tr_("#IDS_Read1DCode"));
         keep(d);
         return partsOf(d);

@@ -13,6 +13,7 @@
 #include "studiorestart.h"
 #include "usbdevicemanager.h"
 #include "vxdeviceconnector.h"
+#include "vxdevicecontext.h"
 #include "vxdevicekit.h"
 #include "vxlogineddevicesmanage.h"
 #include "vxi18nutil.h"
@@ -270,7 +271,7 @@ void TstHomePage::offlineDeviceEndToEnd()
     QCOMPARE(edit->deviceId(), QString("offLine_VXS-FR100"));
     QCOMPARE(edit->mode(), 1);
     QVERIFY(VXLoginedDevicesManage::instance()->containsConnector(first));
-    QCOMPARE(DeviceEditClient::currentConnector(), first);
+    QCOMPARE(VXDeviceContext::of(edit->currentFrame())->connector(), first);
     QCOMPARE(home->pendingMode(), 0);
     QVERIFY(!frame.waitingWidget() || !frame.waitingWidget()->isVisible());
     QVERIFY(!USBDeviceManager::instance()->isEnabled());

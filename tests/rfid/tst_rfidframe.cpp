@@ -5,13 +5,13 @@
 #include "rfidtest.h"
 
 #include "../common/barcodepagetest.h"
-#include "deviceeditclient.h"
 #include "resultoutputtableviewmodel.h"
 #include "rfidtagtable.h"
 #include "rfidtoolswidget.h"
 #include "studioregistration.h"
 #include "vxcontrolbase.h"
 #include "vxdevicecommand.h"
+#include "vxdevicecontext.h"
 #include "vxhostwindow.h"
 #include "vxpageitem.h"
 #include "vxpropertyinfo.h"
@@ -132,7 +132,7 @@ void TstRfidFrame::bindAndBuildOnce()
     QCOMPARE(frame.toolBarStrip()->findChildren<QButtonGroup *>().size(), 1);
     QCOMPARE(frame.settingsPage(), page);
     QCOMPARE(frame.findChildren<RFIDSettingsWidget *>().size(), 1);
-    QCOMPARE(DeviceEditClient::currentConnector().data(), device.connector());
+    QCOMPARE(VXDeviceContext::of(&frame)->connector().data(), device.connector());
     // Compare opens its dialog.
     auto *tools = qobject_cast<QToolButton *>(frame.toolBarButton("Id_Btn_Tools"));
     ModalAnswers answers({});

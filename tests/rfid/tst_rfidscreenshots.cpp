@@ -131,9 +131,8 @@ void TstRfidScreenshots::antennaDialogs()
     QVERIFY(antenna);
     {
         auto *form = new VXURFAEDWidget(4);
-        VXRfidFormDialog dlg(QStringLiteral("#ID_FRDTEXT_URFAED"), QSize(500, 500), form);
         // As the antenna control opening it does: the dialog works on the frame's device.
-        VXPageDeviceLink::handTo(&dlg, frame.deviceContext());
+        VXRfidFormDialog dlg(frame.deviceContext(), QStringLiteral("#ID_FRDTEXT_URFAED"), QSize(500, 500), form);
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         // The start button holds its whole text, with room around it.
@@ -153,7 +152,7 @@ void TstRfidScreenshots::antennaDialogs()
     }
     {
         auto *form = new VXURFAESWidget(antenna->findControl("URFAES"));
-        VXRfidFormDialog dlg(QStringLiteral("#ID_FRDTEXT_URFAES_DLG"), QSize(500, 400), form);
+        VXRfidFormDialog dlg(frame.deviceContext(), QStringLiteral("#ID_FRDTEXT_URFAES_DLG"), QSize(500, 400), form);
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         QVERIFY(shoot(&dlg, "rfid_ports"));
@@ -162,7 +161,8 @@ void TstRfidScreenshots::antennaDialogs()
         auto *report = new VXURFAUPWidget;
         report->setResultText("26");
         report->setData("050301210080251512062201610225140323016041");
-        VXRfidFormDialog dlg(QStringLiteral("#ID_URFAUP_ADAPTIVERESULT"), QSize(600, 500), report);
+        VXRfidFormDialog dlg(frame.deviceContext(), QStringLiteral("#ID_URFAUP_ADAPTIVERESULT"), QSize(600, 500),
+                             report);
         dlg.resize(900, 700);
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
@@ -179,7 +179,7 @@ void TstRfidScreenshots::tagReadForm()
     RfidPropertyWidget *tag = rfidtest::openPage(frame, device.deviceId(), "Tag");
     QVERIFY(tag);
     auto *form = new VXTagAccessForm(qobject_cast<VXTagAccessControl *>(tag->findControl("URFTRD")));
-    VXRfidFormDialog dlg(QStringLiteral("#ID_READ_TAG"), QSize(540, 400), form);
+    VXRfidFormDialog dlg(frame.deviceContext(), QStringLiteral("#ID_READ_TAG"), QSize(540, 400), form);
     dlg.resize(820, 440);
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
@@ -271,7 +271,8 @@ void TstRfidScreenshots::antennaQueries()
     QWidget parent;
     QVERIFY(control->create(&item, &parent));
     auto *form = new VXURFAESWidget(control);
-    VXRfidFormDialog dlg(QStringLiteral("#ID_FRDTEXT_URFAES_DLG"), QSize(500, 400), form);
+    // A control outside any page: its dialog has no device, as the control opening it would.
+    VXRfidFormDialog dlg(nullptr, QStringLiteral("#ID_FRDTEXT_URFAES_DLG"), QSize(500, 400), form);
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     // An unusable port is drawn unlike a usable one.
@@ -292,7 +293,7 @@ void TstRfidScreenshots::tagFormStates()
     RfidPropertyWidget *tag = rfidtest::openPage(frame, device.deviceId(), "Tag");
     QVERIFY(tag);
     auto *kill = new VXTagAccessForm(qobject_cast<VXTagAccessControl *>(tag->findControl("URFTKL")));
-    VXRfidFormDialog dlg(QStringLiteral("#ID_KILL_TAG"), QSize(540, 400), kill);
+    VXRfidFormDialog dlg(frame.deviceContext(), QStringLiteral("#ID_KILL_TAG"), QSize(540, 400), kill);
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     kill->matchField()->setText(rfidtest::kTag1, true);

@@ -13,8 +13,9 @@ module's internal/ folder (the headers only the module and the tests see), by an
 where a module's include folders, as the build evaluates them, reach into another module's
 internal/.
 --self-test runs the check on a fixture tree with one upward include and expects it to fail.
-It also fails where a frame is looked up by a name string and where a widget class declares a
-static instance() (--self-test-lookups runs those two on their own fixture).
+It also fails where a frame is looked up by a name string, where a widget class declares a
+static instance() and where a dialog is handed its device link after it was made
+(--self-test-lookups runs those three on their own fixture).
 """
 import argparse
 import os
@@ -427,6 +428,26 @@ def check_frame_lookups(paths):
     return problems
 
 
+# A dialog that builds pages takes its device when it is made (VXPageDialog): a link handed to
+# it afterwards, by the code that made it, is one the next caller forgets. What a class hands
+# itself (this) and the kit's own forwarding (host) pass.
+HAND_DOWN = re.compile(r'\bhandTo\s*\(\s*(&\s*\w+|\w*(?:dlg|Dlg|dialog|Dialog)\w*)\s*,')
+
+
+def check_hand_downs(paths):
+    problems = []
+    for path in sorted(paths):
+        if not path.endswith(CODE_SUFFIXES) or not os.path.isfile(path):
+            continue
+        with open(path, encoding='utf-8', errors='replace') as f:
+            code = re.sub(r'//[^\n]*', '', f.read())
+        for m in HAND_DOWN.finditer(code):
+            number = code.count('\n', 0, m.start()) + 1
+            problems.append(f'{path}:{number}: hands a device link to {m.group(1).replace(" ", "")} after '
+                            f'making it; give it to the dialog\'s constructor (VXPageDialog)')
+    return problems
+
+
 # The Qt widget classes the studio's classes derive from; a class below one of them is a widget.
 QT_WIDGETS = set("""
     QWidget QDialog QMainWindow QFrame QLabel QAbstractButton QPushButton QToolButton QCheckBox
@@ -494,6 +515,10 @@ def self_test_lookups(fixture):
     found = check_widget_singletons(files)
     if len(found) != 1 or 'FixPanel' not in found[0]:
         problems.append(f'fixture: expected FixPanel as the one widget singleton, got {found}')
+    found = check_hand_downs(files)
+    expected = [os.path.join(fixture, 'handdown.cpp') + f':{n}:' for n in (8, 11)]
+    if len(found) != 2 or not all(p.startswith(e) for p, e in zip(found, expected)):
+        problems.append(f'fixture: expected hand-downs at handdown.cpp:8 and :11, got {found}')
     return problems
 
 
@@ -514,7 +539,7 @@ def main():
         manifest = Manifest(args.manifest)
         problems = check(manifest)
         files = list(owners(manifest))
-        problems += check_frame_lookups(files) + check_widget_singletons(files)
+        problems += check_frame_lookups(files) + check_widget_singletons(files) + check_hand_downs(files)
         problems += check_exported_headers(manifest)
         problems += check_internal_includes(manifest)
         if args.exports:

@@ -29,7 +29,6 @@
 #include "traintypelist.h"
 #include "vxdataaugmentationdlg.h"
 #include "vxreadercontrols.h"
-#include "deviceeditclient.h"
 #include "mainpageclient.h"
 #include "ocrannotationhook.h"
 #include "ocrannotationrun.h"
@@ -39,6 +38,7 @@
 #include "vxaddocrdialog.h"
 #include "vxcontrolcreator.h"
 #include "vxdeviceconfigs.h"
+#include "vxdevicecontext.h"
 #include "vxgraphicsroirect.h"
 #include "vxocrannotationdlg.h"
 #include "vxpropertyinfo.h"
@@ -427,7 +427,8 @@ void TestTrainingEndToEnd::ocrTemplatesFromTheModelTool()
     main.homePage()->OnDeviceClicked("offLine_VXS-VC200", info);
     main.homePage()->connectToEdit(DeviceEditMode_Vision);
     QVERIFY(DeviceFixture::waitFor([&] { return main.getCurPanelId() == MainFramePanel_DeviceEdit; }, 20000));
-    QVERIFY(DeviceEditClient::currentConnector() && DeviceEditClient::currentConnector()->isOffLine());
+    const VXDeviceContext *camera = VXDeviceContext::of(VXOpenFrames::frame<VisionEditFrame>());
+    QVERIFY(camera && camera->connector() && camera->connector()->isOffLine());
 
     // The sample camera's OCR tool page, as its node panel reads it: the kit's reading settings
     // hold the template picker.

@@ -31,9 +31,6 @@ public:
         waits.append({ message, cancelText, supportClose });
     }
     void closeWaitOverlay() override { ++closed; }
-    void showHomePage() override { ++homes; }
-    void openLocalSettings() override { }
-    void openFtpSettings() override { }
 };
 
 QStringList toastTexts(QWidget *w)
@@ -73,9 +70,14 @@ private slots:
             QCOMPARE(host.waits.at(1).cancel, QString("Stop"));
             QVERIFY(host.waits.at(1).supportClose);
             QCOMPARE(host.closed, 1);
-            VXHostWindow::current()->showHomePage();
+            // The way home is the application's, set beside the window.
+            VXAppVerbs::setVerbs(&host.window, {[&host] { ++host.homes; }, {}, {}});
+            VXAppVerbs::verbs().showHomePage();
+            VXAppVerbs::verbs().openFtpSettings();
             QCOMPARE(host.homes, 1);
         }
+        // Its verbs went with the window: asked again, they do nothing.
+        VXAppVerbs::verbs().showHomePage();
         // The host's end clears it: nothing is left pointing at the dead window.
         QVERIFY(!VXHostWindow::current());
         VXNotifier::toast("after");

@@ -30,9 +30,6 @@ public:
     QWidget *hostWidget() override { return m_window; }
     void showWaitOverlay(const QString &, const QString &, const FunCancelClicked &, QObject *, bool) override {}
     void closeWaitOverlay() override {}
-    void showHomePage() override {}
-    void openLocalSettings() override {}
-    void openFtpSettings() override {}
 
 private:
     QWidget *m_window;

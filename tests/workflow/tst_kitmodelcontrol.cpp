@@ -73,9 +73,6 @@ public:
         open = true;
     }
     void closeWaitOverlay() override { open = false; }
-    void showHomePage() override {}
-    void openLocalSettings() override {}
-    void openFtpSettings() override {}
     QWidget window;
     QStringList waits;
     bool open = false;

@@ -43,9 +43,6 @@ public:
         shown << message;
     }
     void closeWaitOverlay() override { ++closed; }
-    void showHomePage() override {}
-    void openLocalSettings() override {}
-    void openFtpSettings() override {}
 };
 
 // A page that never writes: Save and tests must not go on without it.

@@ -53,6 +53,6 @@ inline VXPropertyValue kitValue(const QString &param, const QVariant &value, con
         visiontest::registerVision();                                                              \
         wftest::registerWorkflow();                                                                \
         TestClass t;                                                                               \
-        return QTest::qExec(&t, argc, argv);                                                       \
+        return vxtest::exec(&t, argc, argv);                                                       \
     }                                                                                              \
     VX_TEST_REGISTER_(vxTestRun##TestClass)

@@ -6,6 +6,7 @@
 // others return a value that the caller stores.
 
 #include "studio_barcode_global.h"
+#include "vxpagedialog.h"
 #include "wdialogex.h"
 
 #include <QMap>
@@ -76,12 +77,13 @@ private:
     bool m_nameChanged = false;
 };
 
-// One library's 1D or 2D code list as a settings page.
-class STUDIO_BARCODE_TEST_EXPORT TablePopupDlg : public WDialogEx
+// One library's 1D or 2D code list as a settings page; its controls work on the device of
+// the page that opens it (link).
+class STUDIO_BARCODE_TEST_EXPORT TablePopupDlg : public VXPageDialog
 {
     Q_OBJECT
 public:
-    explicit TablePopupDlg(QWidget *parent = nullptr);
+    explicit TablePopupDlg(VXPageDeviceLink *link, QWidget *parent = nullptr);
     ~TablePopupDlg() override;
 
     bool init(QPointer<VXDeviceCommand> command, ConfigLib *lib, const QString &title, const QString &key);

@@ -35,10 +35,6 @@ public:
     QString deviceId() const { return m_deviceId; }
     int mode() const { return m_mode; }
 
-    // The connector of the device being edited, from whichever edit frame is open; the
-    // context names that frame ("BCodeEdit", "VisionEdit", "RFIDEdit").
-    static QPointer<VXDeviceConnector> currentConnector(QString *context = nullptr);
-
 public slots:
     void changeEditMode(DeviceEditMode mode, QString device_id, QVariant params);
     void changeEditMode(DeviceEditMode mode, QString device_id) { changeEditMode(mode, device_id, QVariant()); }

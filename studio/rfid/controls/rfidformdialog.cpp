@@ -6,8 +6,9 @@
 
 using VXText::tr_;
 
-VXRfidFormDialog::VXRfidFormDialog(const QString &titleKey, const QSize &minimum, QWidget *form)
-    : WDialogEx(nullptr), m_form(form)
+VXRfidFormDialog::VXRfidFormDialog(VXPageDeviceLink *link, const QString &titleKey, const QSize &minimum,
+                                   QWidget *form)
+    : VXPageDialog(link), m_form(form)
 {
     initLayout();
     setTitle(tr_(titleKey));

@@ -27,9 +27,7 @@ void VXURFAEQ::showAnswer(const QByteArray &answer)
         VXNotifier::toast(VXText::tr_("#IDS_RfidCommand_Failed"), 3000, 12, -1, -1);
         return;
     }
-    VXRfidFormDialog dlg(QStringLiteral("#ID_FRDTEXT_URFAEQ_DLG"), QSize(500, 400),
+    VXRfidFormDialog dlg(VXDeviceContext::of(this), QStringLiteral("#ID_FRDTEXT_URFAEQ_DLG"), QSize(500, 400),
                          new VXURFAEQWidget(QString::fromUtf8(answer)));
-    // A dialog of its own window: it works on the device of the control's page.
-    VXPageDeviceLink::handTo(&dlg, VXDeviceContext::of(this));
     dlg.exec();
 }

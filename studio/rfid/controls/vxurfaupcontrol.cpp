@@ -156,9 +156,8 @@ void VXURFAUPControl::showResult(const VXJobResult &result)
     auto *report = new VXURFAUPWidget;
     report->setResultText(QString::fromUtf8(result.value(QStringLiteral("B"))));
     report->setData(QString::fromUtf8(result.value(QStringLiteral("URFQPR"))));
-    VXRfidFormDialog dlg(QStringLiteral("#ID_URFAUP_ADAPTIVERESULT"), QSize(600, 500), report);
-    // A dialog of its own window: it works on the device of the control's page.
-    VXPageDeviceLink::handTo(&dlg, VXDeviceContext::of(this));
+    VXRfidFormDialog dlg(VXDeviceContext::of(this), QStringLiteral("#ID_URFAUP_ADAPTIVERESULT"), QSize(600, 500),
+                         report);
     if (QScreen *screen = QGuiApplication::primaryScreen())
         dlg.setGeometry(QRect(QPoint(0, 0), screen->geometry().size()));
     dlg.exec();

@@ -181,16 +181,14 @@ void StatisticsEditFrame::OnToolBarBtnClicked()
     if (!checkPassword() || !canLeave())
         return;
     close(QVariant());
-    if (VXHostWindow *w = VXHostWindow::current())
-        w->showHomePage();
+    VXAppVerbs::verbs().showHomePage();
 }
 
 void StatisticsEditFrame::OnMenuActionTriggered_localSetting()
 {
     if (!checkPassword())
         return;
-    if (VXHostWindow *w = VXHostWindow::current())
-        w->openLocalSettings();
+    VXAppVerbs::verbs().openLocalSettings();
 }
 
 void StatisticsEditFrame::OnToolBarBtnClickedPwdEdt()

@@ -12,10 +12,8 @@
 using VXText::tr_;
 
 VXSyncDlg::VXSyncDlg(VXDeviceContext *context, QWidget *parent)
-    : WDialogEx(parent)
+    : VXPageDialog(context, parent) // the widget takes its device while it is built
 {
-    // The widget takes its device while it is built.
-    VXPageDeviceLink::handTo(this, context);
     setObjectName(QStringLiteral("VXSyncDlg"));
     initLayout();
     setFixedSize(560, 700);

@@ -3,12 +3,12 @@
 // The device data sync dialog of the barcode frame's tools menu; closed with its title bar.
 
 #include "studio_tools_global.h"
-#include "wdialogex.h"
+#include "vxpagedialog.h"
 
 class VXSyncWidget;
 class VXDeviceContext;
 
-class STUDIO_TOOLS_TEST_EXPORT VXSyncDlg : public WDialogEx
+class STUDIO_TOOLS_TEST_EXPORT VXSyncDlg : public VXPageDialog
 {
     Q_OBJECT
 public:
