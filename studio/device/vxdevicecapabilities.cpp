@@ -10,21 +10,21 @@
 bool VXDeviceCapabilities::isSupportMPCADD()
 {
     if (m_capMPCADD < 0)
-        m_capMPCADD = m_model.isCmdSupported(QStringLiteral("MPCADD")) ? 1 : 0;
+        m_capMPCADD = m_model.values().isCmdSupported(QStringLiteral("MPCADD")) ? 1 : 0;
     return m_capMPCADD == 1;
 }
 
 bool VXDeviceCapabilities::isSupportMPCQL0()
 {
     if (m_capMPCQL0 < 0)
-        m_capMPCQL0 = m_model.getOriginalValueString(QStringLiteral("MPCQL0")) != QLatin1String("0") ? 1 : 0;
+        m_capMPCQL0 = m_model.values().getOriginalValueString(QStringLiteral("MPCQL0")) != QLatin1String("0") ? 1 : 0;
     return m_capMPCQL0 == 1;
 }
 
 bool VXDeviceCapabilities::hasDBGCNT()
 {
     if (m_capDBGCNT < 0)
-        m_capDBGCNT = m_model.isCmdSupported(QStringLiteral("DBGCNT")) ? 1 : 0;
+        m_capDBGCNT = m_model.values().isCmdSupported(QStringLiteral("DBGCNT")) ? 1 : 0;
     return m_capDBGCNT == 1;
 }
 
@@ -51,7 +51,7 @@ bool VXDeviceCapabilities::isSupportGetImage()
     const auto info = [this](const char *key) {
         return m_model.connector() ? m_model.connector()->deviceInfo(QLatin1String(key)) : QString();
     };
-    bool supported = !isOffline() && m_model.isCmdSupported(QStringLiteral("IMGGET")) && !isComType0()
+    bool supported = !isOffline() && m_model.values().isCmdSupported(QStringLiteral("IMGGET")) && !isComType0()
         && info("TranCode") != QLatin1String("1") && info("Device Type") != QLatin1String("USB Device")
         && info("Base Som") != QLatin1String("1") && info("Base Ip Address").isEmpty();
     m_capImage = supported ? 1 : 0;
@@ -76,7 +76,7 @@ bool VXDeviceCapabilities::isCmdInConfigLib(const QString &cmd)
 int VXDeviceCapabilities::incqfeLevel()
 {
     if (m_incqfe < 0) {
-        const QString text = m_model.getOriginalValueString(QStringLiteral("INCQFE"));
+        const QString text = m_model.values().getOriginalValueString(QStringLiteral("INCQFE"));
         m_incqfe = text == QLatin1String("1") ? 1 : text == QLatin1String("2") ? 2 : 0;
     }
     return m_incqfe;

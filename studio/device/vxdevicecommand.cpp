@@ -100,9 +100,9 @@ bool VXDeviceCommand::initialize(bool vision, bool quick)
     startThread(true);
     if (quick)
         return true;
-    const bool ok = syncDeviceSettings(true);
-    if (!getOriginalValue(QStringLiteral("SOPQAO")).isEmpty()
-        && !getOriginalValue(QStringLiteral("SOPQDB")).isEmpty() && m_connector)
+    const bool ok = m_sync.syncDeviceSettings(true);
+    if (!m_values.getOriginalValue(QStringLiteral("SOPQAO")).isEmpty()
+        && !m_values.getOriginalValue(QStringLiteral("SOPQDB")).isEmpty() && m_connector)
         m_connector->setTimeOut7E01(10000);
     return ok;
 }
@@ -212,12 +212,12 @@ void VXDeviceCommand::slot_ResultProcessing(bool bRet, QByteArray byteResponse,
             keptOnEmptying(emptied, byteResponse, VXDeviceConnector::composedCommandsOf(m_connector));
         for (auto it = kept.constBegin(); it != kept.constEnd(); ++it) {
             qCDebug(lcDevice) << "VXDeviceCommand::slot_ResultProcessing...not emptied" << it.key();
-            updateTagValue(it.key(), it.value() + char(0x06));
+            m_values.updateTagValue(it.key(), it.value() + char(0x06));
             bRet = false;
         }
         for (const _struResultUserData &entry : qAsConst(struUserData.list)) {
             if (bRet && entry.apply)
-                addChangedCmd(entry.userData.value<ChangedCmdInfo>());
+                m_journal.addChangedCmd(entry.userData.value<ChangedCmdInfo>());
         }
     }
     for (int i = struUserData.list.size() - 1; i >= 0; --i)

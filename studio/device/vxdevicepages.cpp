@@ -162,7 +162,7 @@ bool VXDevicePages::bindPropertyItem(_tagVXPropertyItem *item, _tagVXPropertyPar
     }
     // The texts are read where they stand: binding a page set reads thousands of them.
     VXDeviceValues::CmdTexts texts;
-    if (!m_model.cmdTexts(item->id, texts, lib)) {
+    if (!m_model.values().cmdTexts(item->id, texts, lib)) {
         if (item->controlType != QLatin1String("1D2DEdit"))
             return false;
         _tagVXPropertyInfo *sub = readBarcodePageSet(item->id, QString());
@@ -205,7 +205,7 @@ bool VXDevicePages::bindPropertyItem(_tagVXPropertyItem *item, _tagVXPropertyPar
             defPart = BindPass::optionText(item, def);
     }
     item->toolTip = toolTipOf(item->id, rangePart, defPart);
-    const QVariant changed = m_model.getChangedValue(item->id, lib);
+    const QVariant changed = m_model.journal().getChangedValue(item->id, lib);
     out = paramOf(item, changed.isValid() ? QVariant(changed.toString()) : QVariant(value));
     return true;
 }
@@ -231,7 +231,7 @@ bool VXDevicePages::bindPropertyInfo(_tagVXPropertyInfo *info, VXPropertyValue *
                 if (type == QLatin1String("IMAGE") || type == QLatin1String("Label")) {
                     bool supported = false;
                     for (const QString &link : item->triggerLinks()) {
-                        if (!m_model.getThirdValue(link).isEmpty())
+                        if (!m_model.values().getThirdValue(link).isEmpty())
                             supported = true;
                     }
                     if (supported) {
@@ -428,7 +428,7 @@ bool VXDevicePages::buildPageItems()
             for (const _tagVXPropertyGroup *group : qAsConst(page->groups)) {
                 for (const _tagVXPropertyItem *item : qAsConst(group->items)) {
                     // An RFID page's query and port controls answer to "^" rather than "*".
-                    if (!supported.contains(item->id) && !(m_model.isRfidDevice() && m_model.isCmdSupported(item->id)))
+                    if (!supported.contains(item->id) && !(m_model.isRfidDevice() && m_model.values().isCmdSupported(item->id)))
                         continue;
                     const QString event = item->attribute(QStringLiteral("showEvent")).toString();
                     if (!event.isEmpty() && !layoutConditionStore()->isEventSatisfied(event))

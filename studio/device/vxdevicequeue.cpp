@@ -169,14 +169,14 @@ bool VXDeviceQueue::processOnce(QElapsedTimer &imageTimer, bool statistics)
 
 bool VXDeviceQueue::startImageFetching()
 {
-    if (m_model.isSupportGetImage() && thread())
+    if (m_model.capabilities().isSupportGetImage() && thread())
         thread()->startImageFetching(false);
     return true;
 }
 
 bool VXDeviceQueue::requestReadImage()
 {
-    if (!m_model.isSupportGetImage() || !thread())
+    if (!m_model.capabilities().isSupportGetImage() || !thread())
         return false;
     thread()->requestReadImage();
     return true;

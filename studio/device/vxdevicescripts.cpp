@@ -27,7 +27,7 @@
 QString VXDeviceScripts::currentDataFormats() const
 {
     QString form;
-    if (!DataFormatCmdConfig::convert(m_model.getValueString(QStringLiteral("DFMQCU")), form))
+    if (!DataFormatCmdConfig::convert(m_model.values().getValueString(QStringLiteral("DFMQCU")), form))
         return QString();
     return form;
 }
@@ -49,7 +49,7 @@ QString VXDeviceScripts::dataFormatsToText(const QString &deviceForm)
 
 bool VXDeviceScripts::reloadConfigLibs()
 {
-    const QByteArray value = m_model.getValue(QStringLiteral("MPCADD"));
+    const QByteArray value = m_model.values().getValue(QStringLiteral("MPCADD"));
     if (value.isEmpty())
         return false;
     for (const QByteArray &block : value.split('|')) {
@@ -103,7 +103,7 @@ bool VXDeviceScripts::makeLuaScriptCmds(const ChangedCmdInfo &info,
         pieces.append({QStringLiteral("LUACLR"), QByteArray()});
         return true;
     }
-    const int k = chunkSize == -1 ? qMax(128, m_model.bufferSize()) : qMax(1, chunkSize);
+    const int k = chunkSize == -1 ? qMax(128, m_model.saveSequence().bufferSize()) : qMax(1, chunkSize);
     const quint32 crc = crc32(script);
     const int n = script.size();
     for (int index = 0, offset = 0; offset < n; ++index) {
@@ -138,7 +138,7 @@ bool VXDeviceScripts::sendLuaScript(const ChangedCmdInfo &info, _struResultUserD
             frames.append(frame);
     }
     m_model.queue().queueRequest(QString(), frames, _struResultUserDatas(), 0, false);
-    m_model.queueCmdRequest(QStringLiteral("LUAQRY"), QByteArray(), callbacks, QLatin1Char('#'), 0, false);
+    m_model.queue().queueCmdRequest(QStringLiteral("LUAQRY"), QByteArray(), callbacks, QLatin1Char('#'), 0, false);
     return true;
 }
 

@@ -130,7 +130,7 @@ int VXDeviceSync::storeSingleAnswers(const QStringList &cmds, VXIndexedTags &lis
     for (const QString &cmd : cmds) {
         QByteArray value;
         int code = 0;
-        if (m_model.sendCommand(DataProtocolShort, cmd, value, QByteArray(), &code, ExchangeTimeoutMs)
+        if (m_model.queue().sendCommand(DataProtocolShort, cmd, value, QByteArray(), &code, ExchangeTimeoutMs)
             == DataResultAck)
             m_model.onModelThread([&] { storeInto(list, cmd, value); });
         else
@@ -179,7 +179,7 @@ void VXDeviceSync::storeRangeAnswers(const QMap<QString, QByteArray> &map)
 {
     for (auto it = map.cbegin(); it != map.cend(); ++it) {
         const QByteArray v = it.key() == QLatin1String("IMGGWH")
-            ? yuvCorrected(it.value(), m_model.getThirdValueString(QStringLiteral("IMGFMT")))
+            ? yuvCorrected(it.value(), m_model.values().getThirdValueString(QStringLiteral("IMGFMT")))
             : it.value();
         storeInto(m_model.values().range(), it.key(), v);
     }
@@ -229,7 +229,7 @@ int VXDeviceSync::syncExtendData()
                                "syncExtendData fail 3:", [this](const QMap<QString, QByteArray> &map) {
         if (map.contains(QStringLiteral("LUAQRY"))) {
             m_luaSyncState = 2;
-            m_model.updateTagValue(QStringLiteral("LUAQRY"), acked(map.value(QStringLiteral("LUAQRY"))));
+            m_model.values().updateTagValue(QStringLiteral("LUAQRY"), acked(map.value(QStringLiteral("LUAQRY"))));
         }
         storeAll(m_model.values().current(), map);
     });
@@ -240,7 +240,7 @@ int VXDeviceSync::syncExtendData()
             m_luaSyncState = 1;
     });
     if (!m_model.isVision())
-        m_model.readAtlslp();
+        m_model.scripts().readAtlslp();
     return last;
 }
 
@@ -252,8 +252,8 @@ int VXDeviceSync::syncResizeCmds()
     if (last == Abandoned)
         return Abandoned;
     m_model.onModelThread([this] {
-        m_model.readImageSize();
-        m_model.adjustCodeAreaRanges();
+        m_model.images().readImageSize();
+        m_model.images().adjustCodeAreaRanges();
     });
     return last;
 }
@@ -261,10 +261,10 @@ int VXDeviceSync::syncResizeCmds()
 bool VXDeviceSync::rebuildConfigLibs()
 {
     m_model.onModelThread([this] {
-        if (m_model.isSupportMPCADD()) {
+        if (m_model.capabilities().isSupportMPCADD()) {
             qDeleteAll(m_model.journal().libraries());
             m_model.journal().libraries().clear();
-            const QByteArray value = m_model.getValue(QStringLiteral("MPCADD"));
+            const QByteArray value = m_model.values().getValue(QStringLiteral("MPCADD"));
             if (!value.isEmpty()) {
                 for (const QByteArray &block : value.split('|')) {
                     auto *lib = new ConfigLib(QPointer<VXDeviceCommand>(&m_model), &m_model);
@@ -277,7 +277,7 @@ bool VXDeviceSync::rebuildConfigLibs()
                 }
             }
         }
-        m_model.loadImageParams();
+        m_model.images().loadImageParams();
     });
     return true;
 }
@@ -316,10 +316,10 @@ bool VXDeviceSync::syncSettingsEx(bool emitChanged, bool valueChanged, QStringLi
                       [this](const QMap<QString, QByteArray> &map) { storeRangeAnswers(map); })
             == Abandoned)
             return false;
-        m_model.onModelThread([this] { m_model.loadImageParams(); });
+        m_model.onModelThread([this] { m_model.images().loadImageParams(); });
         if (syncExtendData() == Abandoned)
             return false;
-        m_model.onModelThread([this] { m_model.reloadConfigLibs(); });
+        m_model.onModelThread([this] { m_model.scripts().reloadConfigLibs(); });
     }
     if (emitChanged && !changedCmds.isEmpty())
         m_model.onModelThread([&] { emit m_model.cmdChanged(changedCmds, valueChanged); });
@@ -358,15 +358,15 @@ bool VXDeviceSync::rereadAfterReconnect(QStringList *dropped)
                 shown.append(cmd);
         for (const auto &p : qAsConst(sent)) {
             const ChangedCmdInfo &e = p.first;
-            if (m_model.getValue(e.cmd) == e.value.toByteArray()) {
+            if (m_model.values().getValue(e.cmd) == e.value.toByteArray()) {
                 // Still in use on the device: the reference stays the value a restore sends back.
                 m_model.values().current().setData(e.cmd, p.second);
                 shown.removeAll(e.cmd);
                 continue;
             }
             // A restarted device has forgotten it: the page shows what the device holds.
-            m_model.removeChangedCmd(e.cmd);
-            m_model.forgetImmediate(e.cmd);
+            m_model.journal().removeChangedCmd(e.cmd);
+            m_model.edits().forgetImmediate(e.cmd);
             if (!shown.contains(e.cmd))
                 shown.append(e.cmd);
             const QString named = e.name.isEmpty() ? m_model.pages().builtPageItems().value(e.cmd).displayName : e.name;
@@ -383,7 +383,7 @@ bool VXDeviceSync::rereadAfterReconnect(QStringList *dropped)
 
 VXJobResult VXDeviceSync::syncSettingsExJob(VXDeviceCommandPtr model)
 {
-    return vxJobDone(model && model->syncSettingsEx(true, true));
+    return vxJobDone(model && model->sync().syncSettingsEx(true, true));
 }
 
 int VXDeviceSync::syncImageSettings()

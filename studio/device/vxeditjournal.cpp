@@ -39,7 +39,7 @@ QByteArray VXEditJournal::getEditedValue(const QString &cmd, ConfigLib *lib, boo
             result = changed.toByteArray();
         }
     } else {
-        result = m_model.getValue(cmd, false);
+        result = m_model.values().getValue(cmd, false);
     }
     return base64 ? QByteArray::fromBase64(result) : result;
 }
@@ -116,8 +116,8 @@ void VXEditJournal::addChangedCmd(const ChangedCmdInfo &info)
         emit m_model.signal_ChangedCmdsHistoryChange(true);
         return;
     }
-    const QVariant stored = info.cmd == QLatin1String("DFMADD") ? QVariant(m_model.currentDataFormats())
-                                                                : QVariant(m_model.getValue(info.cmd, false));
+    const QVariant stored = info.cmd == QLatin1String("DFMADD") ? QVariant(m_model.scripts().currentDataFormats())
+                                                                : QVariant(m_model.values().getValue(info.cmd, false));
     if (stored == info.value)
         return;
     m_history.append(info);

@@ -47,19 +47,19 @@ bool VXEditSender::setCmdValue(const ChangedCmdInfo &info, _struResultUserDatas 
         if (info.cmd == QLatin1String("LUAQRY")) {
             callbacks.addHandler(immediateAnswer(info), QVariant::fromValue(info), true);
             countUntilAnswered(callbacks);
-            return m_model.sendLuaScript(info, callbacks);
+            return m_model.scripts().sendLuaScript(info, callbacks);
         }
         if (info.cmd == QLatin1String("DFMADD"))
-            m_model.queueCmdRequest(QStringLiteral("DFMCAL"), QByteArray(), callbacks, QLatin1Char('#'), 0, false);
+            m_model.queue().queueCmdRequest(QStringLiteral("DFMCAL"), QByteArray(), callbacks, QLatin1Char('#'), 0, false);
         if (info.reboot == 0) {
             m_lastImmediate.insert(info.cmd, info.value);
             callbacks.addHandler(immediateAnswer(info), QVariant::fromValue(info), true);
             countUntilAnswered(callbacks);
-            m_model.queueCmdRequest(info.cmd, valueBytes(info.value), callbacks, QLatin1Char('#'), 1, false);
+            m_model.queue().queueCmdRequest(info.cmd, valueBytes(info.value), callbacks, QLatin1Char('#'), 1, false);
             return true;
         }
     }
-    m_model.addChangedCmd(info);
+    m_model.journal().addChangedCmd(info);
     emit m_model.cmdValueChanged(QVariantMap{{info.cmd, info.value}}, true);
     return true;
 }
@@ -118,9 +118,9 @@ bool VXEditSender::setCmdValues(const QVector<ChangedCmdInfo> &infos, _struResul
     QList<QByteArray> frames;
     QVariantMap deferredMap;
     QStringList failed;
-    if (!m_model.buildChangedCmdStream(infos, false, frames, deferredMap, &failed))
+    if (!m_model.saveSequence().buildChangedCmdStream(infos, false, frames, deferredMap, &failed))
         return false;
-    const bool result = m_model.sendChangedCmds(frames, failed, false, false, false);
+    const bool result = m_model.saveSequence().sendChangedCmds(frames, failed, false, false, false);
     recordAccepted(infos, failed, deferredMap, blockSignals);
     return result;
 }
@@ -134,7 +134,7 @@ void VXEditSender::recordAccepted(const QVector<ChangedCmdInfo> &entries, const 
         const ChangedCmdInfo &e = entries.at(i);
         if (failed.contains(e.cmd))
             continue;
-        m_model.addChangedCmd(e);
+        m_model.journal().addChangedCmd(e);
         (deferredMap.contains(e.cmd) ? deferred : ordinary).insert(e.cmd, e.value);
     }
     if (!ordinary.isEmpty())
@@ -145,18 +145,18 @@ void VXEditSender::recordAccepted(const QVector<ChangedCmdInfo> &entries, const 
 
 bool VXEditSender::updateCmdValue(const QString &cmd, const QString &value)
 {
-    m_model.removeChangedCmd(cmd);
-    if (m_model.getValueString(cmd) == value)
+    m_model.journal().removeChangedCmd(cmd);
+    if (m_model.values().getValueString(cmd) == value)
         return true;
     // Stored answers end with their status byte; without it the new value would read empty.
-    m_model.updateTagValue(cmd, value.toUtf8() + char(0x06));
+    m_model.values().updateTagValue(cmd, value.toUtf8() + char(0x06));
     emit m_model.cmdChanged(QStringList{cmd}, true);
     return true;
 }
 
 bool VXEditSender::isFlowMode() const
 {
-    const QByteArray v = m_model.getEditedValue(QStringLiteral("IPPOPM"));
+    const QByteArray v = m_model.journal().getEditedValue(QStringLiteral("IPPOPM"));
     return !v.isEmpty() && v.toInt() == 1;
 }
 
@@ -166,7 +166,7 @@ bool VXEditSender::sendCmd(const ChangedCmdInfo &info, _struResultUserDatas &cal
     if (!m_model.commandThread())
         return false;
     if (info.cmd == QLatin1String("LUAQRY"))
-        return m_model.sendLuaScript(info, callbacks);
+        return m_model.scripts().sendLuaScript(info, callbacks);
     const QByteArray value = valueBytes(info.value);
     if (!isSafeEditValue(info.composed, value))
         return false;
@@ -189,7 +189,7 @@ bool VXEditSender::sendCmd(const ChangedCmdInfo &info, _struResultUserDatas &cal
     const QPointer<VXDeviceCommand> model(&m_model);
     callbacks.addHandler([model, flags](bool, const QByteArray &reply) {
         if (model)
-            model->applyEditResult(reply, flags);
+            model->edits().applyEditResult(reply, flags);
     });
     return m_model.queue().queueRequest(QString(), {frame}, callbacks, 2, false);
 }
@@ -227,9 +227,9 @@ bool VXEditSender::applyImportedCmds(const QVector<ChangedCmdInfo> &entries, QSt
     QList<QByteArray> frames;
     QVariantMap deferred;
     bool built = false;
-    if (!m_model.onModelThread([&] { built = m_model.buildChangedCmdStream(entries, false, frames, deferred, &failed); }) || !built)
+    if (!m_model.onModelThread([&] { built = m_model.saveSequence().buildChangedCmdStream(entries, false, frames, deferred, &failed); }) || !built)
         return false;
-    const bool result = m_model.sendChangedCmds(frames, failed, false, false, false);
+    const bool result = m_model.saveSequence().sendChangedCmds(frames, failed, false, false, false);
     m_model.onModelThread([&] { recordAccepted(entries, failed, deferred, false); });
     return result;
 }
@@ -245,7 +245,7 @@ bool VXEditSender::recordImportRebootCmds(const QVector<ChangedCmdInfo> &entries
         if (m_model.saveSequence().leaveOutOfRange(e.cmd, valueBytes(e.value)))
             continue;
         map.insert(e.cmd, e.value);
-        m_model.addChangedCmd(e);
+        m_model.journal().addChangedCmd(e);
     }
     if (!map.isEmpty())
         emit m_model.cmdValueChanged_ImportReboot(map, blockSignals);

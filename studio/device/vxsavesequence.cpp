@@ -257,7 +257,7 @@ bool VXSaveSequence::checkInterfaceChange(QString *message)
             if (view.contains(QLatin1String(c)))
                 return say("#IDS_RS232Change_Reboot");
     }
-    const QByteArray interf = m_model.getEditedValue(QStringLiteral("INTERF"));
+    const QByteArray interf = m_model.journal().getEditedValue(QStringLiteral("INTERF"));
     if (interf.isEmpty()) {
         if (!hasInfo("Device Type"))
             return false;
@@ -312,9 +312,9 @@ bool VXSaveSequence::changedRestoreEntry(const ChangedCmdInfo &entry, ChangedCmd
         return false;
     restore = entry;
     if (entry.cmd == QLatin1String("DFMADD")) {
-        restore.value = m_model.currentDataFormats();
+        restore.value = m_model.scripts().currentDataFormats();
     } else if (entry.cmd == QLatin1String("DLPSET")) {
-        const QByteArray stored = m_model.getValue(QStringLiteral("DLPSET"));
+        const QByteArray stored = m_model.values().getValue(QStringLiteral("DLPSET"));
         if (stored == "0000") {
             restore.cmd = QStringLiteral("DLPCLR");
             restore.value = QString();
@@ -322,7 +322,7 @@ bool VXSaveSequence::changedRestoreEntry(const ChangedCmdInfo &entry, ChangedCmd
             restore.value = stored;
         }
     } else {
-        restore.value = m_model.getValue(entry.cmd);
+        restore.value = m_model.values().getValue(entry.cmd);
     }
     return true;
 }
@@ -366,7 +366,7 @@ bool VXSaveSequence::restoreChangedCmds(QString *failText, bool quiet)
     formatCmdFailText(failed, false, failText);
     tellKept(restores, failText);
     if (!quiet && !map.isEmpty()) {
-        m_model.reloadConfigLibs();
+        m_model.scripts().reloadConfigLibs();
         emit m_model.cmdValueChanged(map, true);
     }
     return true;
@@ -385,8 +385,8 @@ bool VXSaveSequence::restoreChangedCmd(const QString &cmd, QString *failText, bo
     if (index >= 0) {
         const ChangedCmdInfo entry = m_model.journal().history().at(index);
         if (!m_model.isImmediateMode() || entry.reboot != 0) {
-            QVariantMap map{{cmd, QVariant(m_model.getValue(cmd))}};
-            m_model.removeChangedCmd(cmd);
+            QVariantMap map{{cmd, QVariant(m_model.values().getValue(cmd))}};
+            m_model.journal().removeChangedCmd(cmd);
             emit m_model.cmdValueChanged(map, true);
             return true;
         }
@@ -420,7 +420,7 @@ bool VXSaveSequence::restoreChangedCmd(const QString &cmd, QString *failText, bo
     }
     if (!quiet && !map.isEmpty()) {
         if (cmd == QLatin1String("MPCADD"))
-            m_model.reloadConfigLibs();
+            m_model.scripts().reloadConfigLibs();
         emit m_model.cmdChanged(map.keys(), true);
     }
     return result;
@@ -432,7 +432,7 @@ int VXSaveSequence::bufferSize()
 {
     if (m_bufferSize > 0)
         return m_bufferSize;
-    const QByteArray v = m_model.getOriginalValue(QStringLiteral("BUFQRY"));
+    const QByteArray v = m_model.values().getOriginalValue(QStringLiteral("BUFQRY"));
     if (v.isEmpty())
         m_bufferSize = 512;
     else
@@ -490,7 +490,7 @@ bool VXSaveSequence::buildChangedCmdStream(QVector<ChangedCmdInfo> entries, bool
                 refuse(e.cmd);
                 continue;
             }
-            const QString ref = QString::fromUtf8(m_model.getEditedValue(parts.at(1)));
+            const QString ref = QString::fromUtf8(m_model.journal().getEditedValue(parts.at(1)));
             if (ref.isEmpty()) {
                 refuse(e.cmd);
                 continue;
@@ -513,7 +513,7 @@ bool VXSaveSequence::buildChangedCmdStream(QVector<ChangedCmdInfo> entries, bool
             main.append("DFMADD" + value);
         } else if (e.cmd == QLatin1String("LUAQRY")) {
             QList<QPair<QString, QByteArray>> pieces;
-            m_model.makeLuaScriptCmds(e, pieces, true, -1);
+            m_model.scripts().makeLuaScriptCmds(e, pieces, true, -1);
             for (const auto &piece : qAsConst(pieces))
                 frames.append(shortFrame(prefix, piece.first.toUtf8() + piece.second));
         } else if (e.cmd == QLatin1String("MPCADD")) {
@@ -627,7 +627,7 @@ bool VXSaveSequence::sendChangedCmds(const QList<QByteArray> &frames, QStringLis
         for (auto it = kept.constBegin(); it != kept.constEnd(); ++it) {
             qCDebug(lcDevice) << "sendChangedCmds...not emptied" << it.key();
             m_kept.insert(it.key(), it.value());
-            m_model.onModelThread([&] { m_model.updateTagValue(it.key(), it.value() + char(0x06)); });
+            m_model.onModelThread([&] { m_model.values().updateTagValue(it.key(), it.value() + char(0x06)); });
         }
         if (!quiet && permanent && !syncAfter) {
             TagList changed, missing;
@@ -645,7 +645,7 @@ bool VXSaveSequence::sendChangedCmds(const QList<QByteArray> &frames, QStringLis
     if (!changedCmds.isEmpty())
         emit m_model.cmdChanged(changedCmds, true);
     if (permanent && syncAfter)
-        return m_model.syncSettingsEx(true, true);
+        return m_model.sync().syncSettingsEx(true, true);
     return true;
 }
 
@@ -656,7 +656,7 @@ QString VXSaveSequence::rangeRefusal(const QString &cmd, const QByteArray &value
     // Typed values only: the controls that check a range or a length as the user types.
     static const QStringList numbers{QStringLiteral("SpinBox"), QStringLiteral("SpinSlider"), QStringLiteral("Slider")};
     static const QStringList texts{QStringLiteral("LineEdit"), QStringLiteral("TextEdit")};
-    const QMap<QString, VXPageItem> &items = m_model.pageItems();
+    const QMap<QString, VXPageItem> &items = m_model.pages().pageItems();
     const auto item = items.constFind(cmd);
     if (item == items.constEnd())
         return QString();
@@ -664,7 +664,7 @@ QString VXSaveSequence::rangeRefusal(const QString &cmd, const QByteArray &value
     if (!number && !texts.contains(item->controlType))
         return QString();
     QString range, def, current;
-    m_model.getCmdValues(cmd, range, def, current);
+    m_model.values().getCmdValues(cmd, range, def, current);
     static const QRegularExpression pattern(QStringLiteral("^(-?\\d{1,12})-(-?\\d{1,12})$"));
     const QRegularExpressionMatch m = pattern.match(range.section(QLatin1Char('_'), 0, 0).trimmed());
     if (!m.hasMatch())

@@ -20,9 +20,9 @@ QString textUpToZero(const QByteArray &bytes)
 
 bool VXSettingsFile::buildExportCmds()
 {
-    const bool mpcql0 = m_model.isSupportMPCQL0();
+    const bool mpcql0 = m_model.capabilities().isSupportMPCQL0();
     QMap<QString, VXPageItem> exportable, restricted;
-    if (!m_model.collectExportableCmds(exportable, restricted))
+    if (!m_model.pages().collectExportableCmds(exportable, restricted))
         return false;
     ConfigLib *first = m_model.journal().libraries().isEmpty() ? nullptr : m_model.journal().libraries().first();
     QStringList pageList, extraList;
@@ -31,7 +31,7 @@ bool VXSettingsFile::buildExportCmds()
             const QString cmd = entry.first + st.name;
             if (!m_model.isSettingCmd(cmd))
                 continue;
-            if (!mpcql0 && m_model.isSupportMPCADD() && first && first->hasKey(cmd))
+            if (!mpcql0 && m_model.capabilities().isSupportMPCADD() && first && first->hasKey(cmd))
                 continue;
             if (restricted.contains(cmd))
                 continue;
@@ -60,10 +60,10 @@ QString VXSettingsFile::exportValue(const QString &cmd) const
             blocks += block;
         }
         if (blocks.isEmpty())
-            blocks = m_model.getEditedValue(cmd);
+            blocks = m_model.journal().getEditedValue(cmd);
         return textUpToZero(blocks);
     }
-    return textUpToZero(m_model.getEditedValue(cmd));
+    return textUpToZero(m_model.journal().getEditedValue(cmd));
 }
 
 bool VXSettingsFile::exportSettings(const QString &path)
@@ -105,7 +105,7 @@ bool VXSettingsFile::exportSettings(const QString &path)
         } else if (endCmds.contains(cmd)) {
             deferred.append(cmd);
         } else if (cmd == QLatin1String("LUAQRY")) {
-            line(QStringLiteral("LUAADD"), VXDeviceCommand::luaScriptExportText(m_model.getEditedValue(cmd)));
+            line(QStringLiteral("LUAADD"), VXDeviceCommand::luaScriptExportText(m_model.journal().getEditedValue(cmd)));
         } else {
             line(cmd, exportValue(cmd));
         }
@@ -115,11 +115,11 @@ bool VXSettingsFile::exportSettings(const QString &path)
         for (const ChangedCmdInfo &e : qAsConst(m_model.journal().history()))
             pending = pending || e.cmd == QLatin1String("DFMADD");
         line(QStringLiteral("DFMADD"),
-             formatQuery && !pending ? textUpToZero(m_model.getEditedValue(QStringLiteral("DFMQCU")))
-                                     : VXDeviceCommand::dataFormatsToText(textUpToZero(m_model.getEditedValue(QStringLiteral("DFMADD")))));
+             formatQuery && !pending ? textUpToZero(m_model.journal().getEditedValue(QStringLiteral("DFMQCU")))
+                                     : VXDeviceCommand::dataFormatsToText(textUpToZero(m_model.journal().getEditedValue(QStringLiteral("DFMADD")))));
     }
-    if (m_model.atlslpState() == 1 && !m_model.atlslpExportValue().isEmpty())
-        line(QStringLiteral("ATLSLP"), m_model.atlslpExportValue());
+    if (m_model.scripts().atlslpState() == 1 && !m_model.scripts().atlslpExportValue().isEmpty())
+        line(QStringLiteral("ATLSLP"), m_model.scripts().atlslpExportValue());
     for (const QString &cmd : endCmds) {
         if (deferred.contains(cmd))
             line(cmd, exportValue(cmd));

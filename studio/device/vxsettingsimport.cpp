@@ -75,9 +75,9 @@ bool normaliseName(QString &name)
 bool VXSettingsFile::collectCmdItems(QMap<QString, VXPageItem> &items, QMap<QString, VXPageItem> &allItems,
                                      bool import)
 {
-    const bool mpcql0 = m_model.isSupportMPCQL0();
+    const bool mpcql0 = m_model.capabilities().isSupportMPCQL0();
     QMap<QString, VXPageItem> exportable, restricted;
-    if (!m_model.collectExportableCmds(exportable, restricted))
+    if (!m_model.pages().collectExportableCmds(exportable, restricted))
         return false;
     allItems = exportable;
     for (auto it = restricted.cbegin(); it != restricted.cend(); ++it)
@@ -103,7 +103,7 @@ bool VXSettingsFile::collectCmdItems(QMap<QString, VXPageItem> &items, QMap<QStr
     for (const QString &cmd : qAsConst(set)) {
         if (!allItems.contains(cmd))
             continue;
-        if (!mpcql0 && m_model.isSupportMPCADD() && first && first->hasKey(cmd))
+        if (!mpcql0 && m_model.capabilities().isSupportMPCADD() && first && first->hasKey(cmd))
             continue;
         if (restricted.contains(cmd))
             continue;
@@ -131,7 +131,7 @@ int VXSettingsFile::checkImportFile(const QString &path, QStringList &unknown)
     const int result = withoutPrefixes(product).compare(withoutPrefixes(file.deviceType), Qt::CaseInsensitive) == 0 ? 0 : 4;
     QMap<QString, VXPageItem> items, all;
     collectCmdItems(items, all, true);
-    if (m_model.isSupportMPCADD()) {
+    if (m_model.capabilities().isSupportMPCADD()) {
         if (!items.contains(QStringLiteral("MPCADD")))
             items.insert(QStringLiteral("MPCADD"), VXPageItem{QStringLiteral("MPCADD"), VXI18nUtil::translate(QStringLiteral("#IDS_ConfigLib"))});
         if (!items.contains(QStringLiteral("CADMRI")))
@@ -175,7 +175,7 @@ bool VXSettingsFile::importSettings(const QString &path, QStringList &failed)
                 continue;
             if (name == QLatin1String("ATLSLP")) {
                 hasAtlslp = true;
-                m_model.setAtlslpImport(value);
+                m_model.scripts().setAtlslpImport(value);
                 continue;
             }
             QByteArray stored;
@@ -199,7 +199,7 @@ bool VXSettingsFile::importSettings(const QString &path, QStringList &failed)
                 value = script;
                 name = QStringLiteral("LUAQRY");
             }
-            const QByteArray effective = m_model.getEditedValue(name);
+            const QByteArray effective = m_model.journal().getEditedValue(name);
             if (!effective.isNull() && effective == value.toUtf8())
                 continue;
             qCDebug(lcDevice) << "ImportCmd:" << name << value.size() << "characters";
@@ -234,7 +234,7 @@ bool VXSettingsFile::importSettings(const QString &path, QStringList &failed)
             }
         }
         // The device's own formats again (an export read back): nothing to clear or add.
-        if (formatFlag && formats == m_model.currentDataFormats())
+        if (formatFlag && formats == m_model.scripts().currentDataFormats())
             formatFlag = false;
         if (formatFlag) {
             if (isSafeCommandValue(formats.toUtf8()))
@@ -256,7 +256,7 @@ bool VXSettingsFile::importSettings(const QString &path, QStringList &failed)
     }
     if (!changed.isEmpty()) {
         m_model.onModelThread([&] {
-            m_model.loadPropertyInfos(changed);
+            m_model.pages().loadPropertyInfos(changed);
             for (int i = changed.size() - 1; i >= 0; --i) {
                 ChangedCmdInfo e = changed.at(i);
                 if (e.cmd == QLatin1String("QRCURD")) {
@@ -272,14 +272,14 @@ bool VXSettingsFile::importSettings(const QString &path, QStringList &failed)
                     changed.removeAt(i);
                 }
             }
-            m_model.recordImportRebootCmds(reboots, false);
+            m_model.edits().recordImportRebootCmds(reboots, false);
         });
         changed += qr;
-        if (!changed.isEmpty() && !m_model.applyImportedCmds(changed, failed))
+        if (!changed.isEmpty() && !m_model.edits().applyImportedCmds(changed, failed))
             result = false;
     }
-    if (hasAtlslp && m_model.atlslpState() == 1)
-        m_model.queueQuery(VXMakeDataStreamCmd((QStringLiteral("@ATLSLP") + m_model.atlslpExportValue()).toUtf8(), DataProtocolShort, true),
+    if (hasAtlslp && m_model.scripts().atlslpState() == 1)
+        m_model.queue().queueQuery(VXMakeDataStreamCmd((QStringLiteral("@ATLSLP") + m_model.scripts().atlslpExportValue()).toUtf8(), DataProtocolShort, true),
                    _struResultUserDatas(), 0);
     importUnlistedCmds(unlisted, failed);
     if (result && !special.isEmpty())
@@ -289,7 +289,7 @@ bool VXSettingsFile::importSettings(const QString &path, QStringList &failed)
 
 bool VXSettingsFile::importConfigLibs(const QString &text, QStringList *leftOut)
 {
-    if (!m_model.isSupportMPCADD())
+    if (!m_model.capabilities().isSupportMPCADD())
         return true;
     bool result = true, changedAny = false;
     for (const QString &part : text.split(QLatin1Char('|'))) {
@@ -333,10 +333,10 @@ bool VXSettingsFile::importUnlistedCmds(const QVector<ChangedCmdInfo> &unlisted,
     QVariantMap deferred;
     bool built = false;
     QStringList failed;
-    m_model.onModelThread([&] { built = m_model.buildChangedCmdStream(unlisted, true, frames, deferred, &failed); });
+    m_model.onModelThread([&] { built = m_model.saveSequence().buildChangedCmdStream(unlisted, true, frames, deferred, &failed); });
     if (!built)
         return false;
-    const bool result = m_model.sendChangedCmds(frames, failed, false, false, false);
+    const bool result = m_model.saveSequence().sendChangedCmds(frames, failed, false, false, false);
     m_model.onModelThread([&] {
         for (int i = unlisted.size() - 1; i >= 0; --i) {
             if (!failed.contains(unlisted.at(i).cmd))
