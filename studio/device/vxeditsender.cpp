@@ -8,11 +8,20 @@
 #include "vxdatastreamparser.h"
 #include "vxdatastreamtags.h"
 #include "vxdevicecommand.h"
+#include "vxdevicequeue.h"
+#include "vxdevicescripts.h"
+#include "vxdevicevalues.h"
+#include "vxeditjournal.h"
+#include "vxsavesequence.h"
 #include "vxdevicecommandthread.h"
 #include "vxdeviceconfigs.h"
 #include "vxdeviceconnector.h"
+#include "vxeditcommit.h"
 #include "vxi18nutil.h"
+#include <QEventLoop>
+#include <QPointer>
 #include <QSet>
+#include <QTimer>
 
 #include <QDebug>
 
@@ -250,4 +259,22 @@ bool VXEditSender::recordImportRebootCmds(const QVector<ChangedCmdInfo> &entries
     if (!map.isEmpty())
         emit m_model.cmdValueChanged_ImportReboot(map, blockSignals);
     return true;
+}
+
+bool VXEditSender::settleEdits(int timeoutMs)
+{
+    VXEditCommit::finishAll();
+    if (m_unanswered == 0)
+        return true;
+    qCDebug(lcDevice) << "VXDeviceCommand::settleEdits...waiting for" << m_unanswered;
+    // The user's clicks and keys wait; the device's answers and the window's timers go on.
+    // The model going away takes this piece with it.
+    const QPointer<VXDeviceCommand> self(&m_model);
+    QEventLoop loop;
+    QObject::connect(&m_model, &VXDeviceCommand::editsAnswered, &loop, &QEventLoop::quit);
+    QObject::connect(&m_model, &QObject::destroyed, &loop, &QEventLoop::quit);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    if (m_unanswered > 0)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return !self || m_unanswered == 0;
 }

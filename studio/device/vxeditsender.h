@@ -36,6 +36,11 @@ public:
     bool recordImportRebootCmds(const QVector<ChangedCmdInfo> &entries, bool blockSignals);
     // An edit let go after a reconnect: its answer no longer announces it.
     void forgetImmediate(const QString &cmd) { m_lastImmediate.remove(cmd); }
+    // What asks about the pending changes or leaves a page calls this first: an edit still
+    // being typed is finished and sent, and the answers of edits on their way are waited
+    // for (up to timeoutMs), so the pending changes hold what the device holds. False when
+    // an answer is still missing after the wait.
+    bool settleEdits(int timeoutMs = 20000);
     // Edits sent at once whose answer has not come yet: they join the pending changes only
     // when it comes.
     int unanswered() const { return m_unanswered; }
