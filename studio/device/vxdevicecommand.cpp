@@ -38,11 +38,25 @@ public:
     VXDeviceCommandThread *commandThread() const override { return m_model.m_thread; }
     bool onModelThread(const std::function<void()> &fn) override { return m_model.onModelThread(fn); }
     bool isRfidDevice() const override { return m_model.m_rfid; }
+    bool isImmediateMode() const override { return m_model.m_immediate; }
+    bool isVision() const override { return m_model.m_vision; }
     bool isSettingCmd(const QString &cmd) const override { return m_model.isSettingCmd(cmd); }
     QObject *life() override { return &m_model; }
     VXDeviceCommandPtr handle() override { return VXDeviceCommandPtr(&m_model); }
+    void cmdChanged(const QStringList &cmds, bool valueChanged) override { emit m_model.cmdChanged(cmds, valueChanged); }
+    void cmdValueChanged(const QVariantMap &changed, bool blockSignals) override
+    {
+        emit m_model.cmdValueChanged(changed, blockSignals);
+    }
+    void importRebootValuesChanged(const QVariantMap &changed, bool blockSignals) override
+    {
+        emit m_model.cmdValueChanged_ImportReboot(changed, blockSignals);
+    }
+    void importResultSpecialCmds(const QStringList &cmds) override { emit m_model.signal_ImportResultSpecialCmds(cmds); }
+    void configLibsImported() override { emit m_model.MPCADDImportChangeUI(); }
     void historyChanged(bool notEmpty) override { emit m_model.signal_ChangedCmdsHistoryChange(notEmpty); }
     void roiAreasChanged(const QVariantMap &changed) override { emit m_model.roiAreaAttributeChanged(changed); }
+    void editsAnswered() override { emit m_model.editsAnswered(); }
 
 private:
     VXDeviceCommand &m_model;
@@ -59,11 +73,14 @@ VXDeviceCommand::VXDeviceCommand(QPointer<VXDeviceConnector> connector, QObject 
     m_pages = std::make_unique<VXDevicePages>(*m_link, *m_values, *m_journal);
     m_scripts = std::make_unique<VXDeviceScripts>(*m_link, *m_values, *m_journal, *m_queue,
                                                   [this] { return m_save->bufferSize(); });
-    m_save = std::make_unique<VXSaveSequence>(*this);
-    m_sync = std::make_unique<VXDeviceSync>(*this);
-    m_edits = std::make_unique<VXEditSender>(*this);
+    m_save = std::make_unique<VXSaveSequence>(*m_link, *m_values, *m_journal, *m_scripts, *m_pages,
+                                              [this] { return m_sync->syncSettingsEx(true, true); });
+    m_edits = std::make_unique<VXEditSender>(*m_link, *m_values, *m_journal, *m_queue, *m_scripts, *m_save);
     m_images = std::make_unique<VXDeviceImages>(*m_link, *m_values, *m_journal, *m_caps, *m_edits);
-    m_settingsFile = std::make_unique<VXSettingsFile>(*this);
+    m_sync = std::make_unique<VXDeviceSync>(*m_link, *m_values, *m_journal, *m_caps, *m_queue, *m_pages, *m_scripts,
+                                            *m_images, *m_edits);
+    m_settingsFile = std::make_unique<VXSettingsFile>(*m_link, *m_values, *m_journal, *m_caps, *m_queue, *m_pages,
+                                                      *m_scripts, *m_save, *m_edits);
     qRegisterMetaType<VXDeviceCommandPtr>("VXDeviceCommandPtr");
     qRegisterMetaType<ChangedCmdInfo>("ChangedCmdInfo");
     createThread();

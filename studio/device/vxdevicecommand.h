@@ -369,7 +369,7 @@ public:
     // each one let go. Runs on the command thread (device exchanges block the caller).
     bool rereadAfterReconnect(QStringList *dropped) { return m_sync->rereadAfterReconnect(dropped); }
     static VXJobResult syncSettingsExJob(VXDeviceCommandPtr model) { return VXDeviceSync::syncSettingsExJob(model); }
-    static constexpr int SyncImageEmptyAnswer = -30;
+    static constexpr int SyncImageEmptyAnswer = VXDeviceSync::ImageEmptyAnswer;
     int syncImageSettings() { return m_sync->syncImageSettings(); }
     // The lengths this device reported for the family's GetLenCmds ids.
     QMap<QString, QString> lenValues() const { return m_sync->lenValues(); }
@@ -535,9 +535,9 @@ private:
     std::unique_ptr<VXDevicePages> m_pages;
     std::unique_ptr<VXDeviceScripts> m_scripts;
     std::unique_ptr<VXSaveSequence> m_save;
-    std::unique_ptr<VXDeviceSync> m_sync;
     std::unique_ptr<VXEditSender> m_edits;
     std::unique_ptr<VXDeviceImages> m_images;
+    std::unique_ptr<VXDeviceSync> m_sync;
     std::unique_ptr<VXSettingsFile> m_settingsFile;
     QPointer<VXDeviceConnector> m_connector;
     VXDeviceCommandThread *m_thread = nullptr;
