@@ -2,12 +2,12 @@
 #include "vxdevicecapabilities.h"
 
 #include "configlib.h"
-#include "vxdevicevalues.h"
-#include "vxeditjournal.h"
-#include "vxmodellink.h"
 #include "vxdevicecommandthread.h"
 #include "vxdeviceconnector.h"
 #include "vxdevicekit.h"
+#include "vxdevicevalues.h"
+#include "vxeditjournal.h"
+#include "vxmodellink.h"
 
 bool VXDeviceCapabilities::isSupportMPCADD()
 {

@@ -36,7 +36,11 @@
 #include <memory>
 
 class ConfigLib;
+class QPixmap;
+class VXComposedCommands;
 class VXDeviceCapabilities;
+class VXDeviceCommandThread;
+class VXDeviceConnector;
 class VXDeviceImages;
 class VXDevicePages;
 class VXDeviceQueue;
@@ -45,16 +49,12 @@ class VXDeviceSync;
 class VXDeviceValues;
 class VXEditJournal;
 class VXEditSender;
+class VXPropertyValue;
 class VXSaveSequence;
 class VXSettingsFile;
-class QPixmap;
-class VXComposedCommands;
-class VXDeviceConnector;
-class VXDeviceCommandThread;
 struct _tagVXPropertyInfo;
 struct _tagVXPropertyItem;
 struct _tagVXPropertyParam;
-class VXPropertyValue;
 
 // One connected device's model, over pieces that do one job each: the answer lists
 // (values()), what the device offers (capabilities()), edits as they are made (edits()),
@@ -62,8 +62,9 @@ class VXPropertyValue;
 // command thread (queue()), saving and restoring (saveSequence()), reading the settings
 // back (sync()), data formats and scripts (scripts()), the settings file
 // (settingsFile()), images and code areas (images()) and the settings pages (pages()).
-// The model itself keeps the command thread's life and hears its answers; its forwards to
-// the pieces are inline and keep the callers of the whole model working.
+// The model itself keeps the command thread's life and hears its answers; it builds each
+// piece with the pieces that piece works with and a link back (VXModelLink) for the rest.
+// Its forwards to the pieces are inline and keep the callers of the whole model working.
 //
 // Every change of the model happens on the model's own (GUI) thread: code running on the
 // command thread reaches members only through onModelThread().

@@ -3,9 +3,9 @@
 #include "vxdevicequeue.h"
 
 #include "vxdevicecapabilities.h"
-#include "vxmodellink.h"
 #include "vxdevicecommandthread.h"
 #include "vxdeviceconnector.h"
+#include "vxmodellink.h"
 
 VXDeviceCommandThread *VXDeviceQueue::thread() const
 {

@@ -17,8 +17,8 @@ class VXDeviceScripts;
 class VXDeviceValues;
 class VXEditJournal;
 class VXEditSender;
-class VXModelLink;
 class VXIndexedTags;
+class VXModelLink;
 
 // Loading a device's answer lists and reading them back after changes. The exchanges
 // run on the calling thread (the command thread, mostly); every list change runs on the

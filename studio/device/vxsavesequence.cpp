@@ -9,16 +9,16 @@
 #include "vxdatastreammaker.h"
 #include "vxdatastreamparser.h"
 #include "vxdatastreamtags.h"
-#include "vxmodellink.h"
+#include "vxdevicecommandthread.h"
+#include "vxdeviceconfigs.h"
+#include "vxdeviceconnector.h"
 #include "vxdevicepages.h"
 #include "vxdevicescripts.h"
 #include "vxdevicesync.h"
 #include "vxdevicevalues.h"
 #include "vxeditjournal.h"
-#include "vxdevicecommandthread.h"
-#include "vxdeviceconfigs.h"
-#include "vxdeviceconnector.h"
 #include "vxi18nutil.h"
+#include "vxmodellink.h"
 #include <QRegularExpression>
 #include <QSet>
 

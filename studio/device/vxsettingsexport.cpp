@@ -1,16 +1,16 @@
 // The settings export file.
 #include "configlib.h"
 #include "devicelogging.h"
-#include "vxfilewrite.h"
-#include "vxmodellink.h"
 #include "vxdevicecapabilities.h"
+#include "vxdeviceconfigs.h"
+#include "vxdeviceconnector.h"
 #include "vxdevicepages.h"
 #include "vxdevicescripts.h"
 #include "vxdevicevalues.h"
 #include "vxeditjournal.h"
+#include "vxfilewrite.h"
+#include "vxmodellink.h"
 #include "vxsettingsfile.h"
-#include "vxdeviceconfigs.h"
-#include "vxdeviceconnector.h"
 
 #include <QBuffer>
 #include <QXmlStreamWriter>

@@ -5,18 +5,18 @@
 #include "devicelogging.h"
 #include "vxdatastreamframe.h"
 #include "vxdatastreamtags.h"
-#include "vxmodellink.h"
 #include "vxdevicecapabilities.h"
+#include "vxdeviceconnector.h"
 #include "vxdevicepages.h"
 #include "vxdevicequeue.h"
 #include "vxdevicescripts.h"
 #include "vxdevicevalues.h"
 #include "vxeditjournal.h"
 #include "vxeditsender.h"
+#include "vxi18nutil.h"
+#include "vxmodellink.h"
 #include "vxsavesequence.h"
 #include "vxsettingsfile.h"
-#include "vxdeviceconnector.h"
-#include "vxi18nutil.h"
 
 #include <QDebug>
 #include <QDomDocument>
