@@ -393,7 +393,7 @@ public:
     // cmdValueChanged for them; the refused commands go to failed.
     bool applyCmdInfos(const QVector<ChangedCmdInfo> &entries, QStringList &failed)
     {
-        return applyImportedCmds(entries, failed);
+        return m_edits->applyImportedCmds(entries, failed);
     }
     int checkImportFile(const QString &path, QStringList &unknown)
     {
