@@ -493,6 +493,101 @@ function(vx_test_exports target)
     endif()
 endfunction()
 
+# vx_internal_headers(target): the headers of the folder that no other module includes live in
+# its internal/ (with the folder's own sub-folders below it). The target finds them through
+# private include folders, so a module above that includes one does not build; the tests and
+# benchmarks find them through _vx_test_internal_headers.
+function(vx_internal_headers target)
+    set(top ${CMAKE_CURRENT_SOURCE_DIR}/internal)
+    # Without CONFIGURE_DEPENDS a header moved in or out would need a configure by hand.
+    file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${top}/*.h ${top}/*.hpp)
+    set(dirs)
+    if(headers)
+        set(dirs ${top})
+        foreach(header ${headers})
+            get_filename_component(dir ${header} DIRECTORY)
+            list(APPEND dirs ${dir})
+        endforeach()
+        list(REMOVE_DUPLICATES dirs)
+        target_include_directories(${target} PRIVATE ${dirs})
+    endif()
+    set_target_properties(${target} PROPERTIES VX_INTERNAL_DIRS "${dirs}")
+    set_property(GLOBAL APPEND PROPERTY VX_INTERNAL_TARGETS ${target})
+endfunction()
+
+# The build system targets of a folder and every folder below it.
+function(_vx_targets_below dir out)
+    get_property(found DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    foreach(sub ${subdirs})
+        _vx_targets_below(${sub} more)
+        list(APPEND found ${more})
+    endforeach()
+    set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# Every target under tests/ and bench/ (tests, their helper libraries, benchmarks, fuzz targets
+# and their replays) sees the internal headers of each studio library it links, directly or
+# through other libraries, and of each studio folder among its include folders (a fuzz target
+# compiles a module's sources alone). Run once every folder is in.
+function(_vx_test_internal_headers)
+    get_property(owners GLOBAL PROPERTY VX_INTERNAL_TARGETS)
+    set(targets)
+    get_property(subdirs DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY SUBDIRECTORIES)
+    foreach(top ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/bench)
+        if(top IN_LIST subdirs)
+            _vx_targets_below(${top} found)
+            list(APPEND targets ${found})
+        endif()
+    endforeach()
+    foreach(target ${targets})
+        get_target_property(type ${target} TYPE)
+        if(type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY")
+            continue()
+        endif()
+        set(dirs)
+        set(seen)
+        get_target_property(queue ${target} LINK_LIBRARIES)
+        while(queue)
+            list(POP_FRONT queue t)
+            if(t MATCHES "^\\$<LINK_ONLY:(.*)>$")
+                set(t ${CMAKE_MATCH_1})
+            endif()
+            if(t IN_LIST seen OR NOT TARGET ${t})
+                continue()
+            endif()
+            list(APPEND seen ${t})
+            get_target_property(alias ${t} ALIASED_TARGET)
+            if(alias)
+                set(t ${alias})
+            endif()
+            if(t IN_LIST owners)
+                get_target_property(own ${t} VX_INTERNAL_DIRS)
+                list(APPEND dirs ${own})
+            endif()
+            get_target_property(deps ${t} INTERFACE_LINK_LIBRARIES)
+            if(deps)
+                list(APPEND queue ${deps})
+            endif()
+        endwhile()
+        get_target_property(includes ${target} INCLUDE_DIRECTORIES)
+        if(includes)
+            foreach(owner ${owners})
+                get_target_property(folder ${owner} SOURCE_DIR)
+                if(folder IN_LIST includes)
+                    get_target_property(own ${owner} VX_INTERNAL_DIRS)
+                    list(APPEND dirs ${own})
+                endif()
+            endforeach()
+        endif()
+        if(dirs)
+            list(REMOVE_DUPLICATES dirs)
+            target_include_directories(${target} PRIVATE ${dirs})
+        endif()
+    endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _vx_test_internal_headers)
+
 # vx_add_studio_library(studio_x SOURCES ... [UNITY])
 # A studio module is one shared library in the application folder, found beside the program
 # through RPATH $ORIGIN. Symbols are hidden unless a declaration carries STUDIO_X_EXPORT from
@@ -508,6 +603,7 @@ function(vx_add_studio_library name)
     target_compile_definitions(${name} PRIVATE ${upper}_LIBRARY)
     vx_test_exports(${name})
     target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    vx_internal_headers(${name})
     set_target_properties(${name} PROPERTIES
         LIBRARY_OUTPUT_DIRECTORY ${VX_OUTPUT_DIR}
         CXX_VISIBILITY_PRESET hidden
@@ -553,7 +649,9 @@ endfunction()
 # The studio's floors (VX_STUDIO_FLOORS, studio/CMakeLists.txt) and what each module is made
 # of, written once every folder is in, for the layer check (tests/toolchain/studio_layers.py).
 # One line per fact: "floor <n> <module>", "module <name> <folder>", "source <name> <file>",
-# "link <name> <library>", "private <name> <symbol>".
+# "link <name> <library>", "private <name> <symbol>", and "more includes <file>", the file the
+# generate step writes with each module's include folders as the build evaluates them
+# ("include <name> <folder>").
 function(vx_studio_module name)
     set_property(GLOBAL APPEND PROPERTY VX_STUDIO_MODULES ${name})
 endfunction()
@@ -602,5 +700,11 @@ function(vx_studio_manifest floors out)
             endif()
         endforeach()
     endforeach()
+    set(includes "")
+    foreach(m ${modules})
+        string(APPEND includes "$<$<BOOL:$<TARGET_PROPERTY:${m},INCLUDE_DIRECTORIES>>:include ${m} $<JOIN:$<TARGET_PROPERTY:${m},INCLUDE_DIRECTORIES>,\ninclude ${m} >\n>")
+    endforeach()
+    file(GENERATE OUTPUT ${out}.includes CONTENT "${includes}")
+    string(APPEND text "more includes ${out}.includes\n")
     file(WRITE ${out} "${text}")
 endfunction()

@@ -41,32 +41,32 @@ UpdateStatus *VXConnectorFirmware::updateState()
 
 void VXConnectorFirmware::setFrameSizeLimited(int size)
 {
-    if (!m_connector.m_adaptor)
+    if (!m_connection.adaptor())
         return;
-    m_connector.m_adaptor->setFrameSize(size < 1 ? 512 : qMin(size, 4194304));
+    m_connection.adaptor()->setFrameSize(size < 1 ? 512 : qMin(size, 4194304));
 }
 
 bool VXConnectorFirmware::decodeImage(const QByteArray &image, int width, int height,
                                            QByteArray &result, int &count)
 {
-    if (m_decodeBusy.load() || !m_connector.m_adaptor)
+    if (m_decodeBusy.load() || !m_connection.adaptor())
         return false;
-    m_connector.takeOver();
+    m_connection.takeOver();
     m_decodeBusy.store(true);
     // A step answered by ACK is over when the ACK comes; a refusal is whatever arrived
     // within the time.
     auto readAck = [this](unsigned firstMs, QByteArray &answer) {
-        m_connector.m_adaptor->read_until(answer, firstMs, kNextTimeoutDefault, "\x06", 1, nullptr);
+        m_connection.adaptor()->read_until(answer, firstMs, kNextTimeoutDefault, "\x06", 1, nullptr);
     };
     auto exchange = [this, readAck](const QByteArray &bytes, unsigned firstMs, QByteArray &answer,
                                     bool acked) {
         answer.clear();
-        if (!m_connector.m_adaptor->write(bytes))
+        if (!m_connection.adaptor()->write(bytes))
             return false;
         if (acked)
             readAck(firstMs, answer);
         else
-            m_connector.m_adaptor->read_ex(answer, 0, firstMs, kNextTimeoutDefault, nullptr);
+            m_connection.adaptor()->read_ex(answer, 0, firstMs, kNextTimeoutDefault, nullptr);
         return true;
     };
     bool ok = false;
@@ -87,12 +87,12 @@ bool VXConnectorFirmware::decodeImage(const QByteArray &image, int width, int he
         bool written = true;
         for (int at = 0; at < image.size() && written; at += 8192) {
             QThread::msleep(40);
-            written = m_connector.m_adaptor->write(image.mid(at, 8192));
+            written = m_connection.adaptor()->write(image.mid(at, 8192));
         }
         if (!written)
             break;
         answer.clear();
-        readAck(unsigned(m_connector.m_imageAckMs.load()), answer);
+        readAck(unsigned(m_connection.imageAckMs()), answer);
         if (!answer.startsWith('\x06'))
             break;
         if (!exchange(QByteArray("\x1B\x99\x02", 3), 500, answer, true) || failedAnswer(answer))
@@ -108,7 +108,7 @@ bool VXConnectorFirmware::decodeImage(const QByteArray &image, int width, int he
         count = int(qFromLittleEndian<quint32>(answer.constData()));
         ok = true;
     } while (false);
-    m_connector.startThread();
+    m_connection.startThread();
     m_decodeBusy.store(false);
     return ok;
 }
@@ -118,7 +118,7 @@ int VXConnectorFirmware::queryCommand(const QString &command, QString &value)
     VXDataStreamMaker maker(DataProtocolShort);
     maker.addCmd(command, QByteArray());
     QByteArray reply;
-    const int code = m_connector.sendBinaryMessage(maker.toByteArray(true), reply, 60000);
+    const int code = m_connection.sendBinaryMessage(maker.toByteArray(true), reply, 60000);
     if (code == VXDeviceConnectorPrivate::ErrOk) {
         VXDataStreamParser parser(reply, DataTypeAnswer, nullptr); // identity and buffer queries: never composed
         if (!parser.isValid())
@@ -141,7 +141,7 @@ int VXConnectorFirmware::sendCommand(const QString &command, const QByteArray &v
     const bool framing = value.contains(';') || value.contains(',') || value.contains('\x03');
     VXDataStreamMaker maker(framing ? DataProtocolLength : DataProtocolShort);
     maker.addCmd(command, value);
-    return m_connector.sendBinaryMessage(maker.toByteArray(true), reply, 60000);
+    return m_connection.sendBinaryMessage(maker.toByteArray(true), reply, 60000);
 }
 
 int VXConnectorFirmware::checkUpdateFirmwareInfo(const QString &path)
@@ -162,7 +162,7 @@ int VXConnectorFirmware::checkUpdateFirmwareInfo(const QString &path)
         package.removeUnpacked();
         return verdict;
     }
-    if (m_connector.m_adaptor && m_connector.m_adaptor->kind() != IDataStreamReadWrite::KindNetwork) {
+    if (m_connection.adaptor() && m_connection.adaptor()->kind() != IDataStreamReadWrite::KindNetwork) {
         QByteArray reply;
         if (sendCommand("BUFQRY", "*", reply) == VXDeviceConnectorPrivate::ErrOk) {
             VXDataStreamParser parser(reply, DataTypeAnswer, nullptr); // identity and buffer queries: never composed
@@ -184,12 +184,12 @@ int VXConnectorFirmware::checkUpdateFirmwareInfo(const QString &path)
 
 bool VXConnectorFirmware::updateFirmwareFile(const QString &path, int mode, int *error)
 {
-    if (!m_connector.m_adaptor || m_firmwareBusy.load()) {
+    if (!m_connection.adaptor() || m_firmwareBusy.load()) {
         if (error)
-            *error = m_connector.m_adaptor ? 204 : 203;
+            *error = m_connection.adaptor() ? 204 : 203;
         return false;
     }
-    m_connector.takeOver();
+    m_connection.takeOver();
     *updateState() = UpdateStatus {};
     {
         QMutexLocker lock(&m_stepsLock);
@@ -212,25 +212,25 @@ bool VXConnectorFirmware::updateFirmwareFile(const QString &path, int mode, int 
             bool switched = false;
             int code = 0;
             m_stepsNoted.store(true);
-            ok = runNetworkUpdate(package.firmwarePath(), package.firmwareSuffix(), m_connector.m_adaptor,
-                                  m_updateState, m_connector.m_adaptor->frameSize(), &switched, &code, onStep);
+            ok = runNetworkUpdate(package.firmwarePath(), package.firmwareSuffix(), m_connection.adaptor(),
+                                  m_updateState, m_connection.adaptor()->frameSize(), &switched, &code, onStep);
             if (error)
                 *error = code;
             untouched = !ok && !switched;
         }
-    } else if (m_connector.m_adaptor->kind() == IDataStreamReadWrite::KindNetwork) {
+    } else if (m_connection.adaptor()->kind() == IDataStreamReadWrite::KindNetwork) {
         bool switched = false;
         int code = 0;
         m_stepsNoted.store(true);
-        ok = runNetworkUpdate(path, QFileInfo(path).suffix(), m_connector.m_adaptor, m_updateState,
-                              m_connector.m_adaptor->frameSize(), &switched, &code, onStep);
+        ok = runNetworkUpdate(path, QFileInfo(path).suffix(), m_connection.adaptor(), m_updateState,
+                              m_connection.adaptor()->frameSize(), &switched, &code, onStep);
         if (error)
             *error = code;
         untouched = !ok && !switched;
     } else {
         int code = 0;
         m_stepsNoted.store(false);
-        ok = m_connector.m_adaptor->updateFirmware(path, m_updateState, mode, &code);
+        ok = m_connection.adaptor()->updateFirmware(path, m_updateState, mode, &code);
         // an adaptor that cannot update at all names no cause: a stored offline device has
         // no reader behind it
         if (!ok && code == 0)
@@ -244,7 +244,7 @@ bool VXConnectorFirmware::updateFirmwareFile(const QString &path, int mode, int 
     }
     m_firmwareBusy.store(false);
     if (untouched)
-        m_connector.startThread();
+        m_connection.startThread();
     return ok;
 }
 

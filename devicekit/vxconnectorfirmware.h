@@ -13,14 +13,30 @@
 
 #include <atomic>
 
-class VXDeviceConnectorPrivate;
+class IDataStreamReadWrite;
 struct UpdateStatus;
+
+// What the operations use of their connection. The connection implements it.
+class VXFirmwareConnection
+{
+public:
+    virtual ~VXFirmwareConnection() = default;
+    // Null while no device is open.
+    virtual IDataStreamReadWrite *adaptor() const = 0;
+    // Stops the connection thread: until startThread the adaptor is the caller's alone.
+    virtual void takeOver() = 0;
+    virtual void startThread() = 0;
+    // A request through the connection's queue; answers with the connection's error codes.
+    virtual int sendBinaryMessage(const QByteArray &frame, QByteArray &reply, int timeoutMs) = 0;
+    // The longest wait for the reader's acknowledgement of a whole image.
+    virtual int imageAckMs() const = 0;
+};
 
 class VXDEVICEKIT_INTERNAL VXConnectorFirmware
 {
 public:
-    explicit VXConnectorFirmware(VXDeviceConnectorPrivate &connector)
-        : m_connector(connector)
+    explicit VXConnectorFirmware(VXFirmwareConnection &connection)
+        : m_connection(connection)
     {
     }
     ~VXConnectorFirmware();
@@ -45,7 +61,7 @@ private:
     UpdateStatus *updateState();
     void noteStep(int index, int kind, int step);
 
-    VXDeviceConnectorPrivate &m_connector;
+    VXFirmwareConnection &m_connection;
     std::atomic<bool> m_firmwareBusy{false};
     std::atomic<bool> m_decodeBusy{false};
     UpdateStatus *m_updateState = nullptr;

@@ -46,7 +46,7 @@ struct DSMessageRequest
 // One open connection of one device: a request queue served by its own thread, which
 // writes each frame through the adaptor and reads its reply, and between requests reads
 // what the device sends on its own.
-class VXDEVICEKIT_INTERNAL VXDeviceConnectorPrivate : public QThread
+class VXDEVICEKIT_INTERNAL VXDeviceConnectorPrivate : public QThread, private VXFirmwareConnection
 {
     Q_OBJECT
 public:
@@ -86,7 +86,7 @@ public:
     bool openAdaptor(IDataStreamReadWrite *adaptor);
     bool closeDevice();
 
-    int sendBinaryMessage(const QByteArray &frame, QByteArray &reply, int timeoutMs);
+    int sendBinaryMessage(const QByteArray &frame, QByteArray &reply, int timeoutMs) override;
     QString sendBinaryMessage(const QByteArray &frame, const DSReplyCallback &callback,
                               QObject *context, int timeoutMs);
     bool cancelRequest(const QString &msgId);
@@ -115,7 +115,7 @@ public:
 
     bool dispatchUpStreamData(const QByteArray &bytes, bool stream);
 
-    IDataStreamReadWrite *adaptor() const { return m_adaptor; }
+    IDataStreamReadWrite *adaptor() const override { return m_adaptor; }
     bool isActive() const { return m_running.load(); }
     void setLogConnection(bool on) { m_logConnection.store(on); }
     bool isLogConnection() const { return m_logConnection.load(); }
@@ -158,13 +158,13 @@ protected:
     void run() override;
 
 private:
-    friend class VXConnectorFirmware;
     // Stops the thread and closes the adaptor; false when the adaptor is of another kind.
     bool beginOpen(int kind);
     void freeRecords();
-    void startThread();
+    void startThread() override;
     void stopThread(int waitMs);
-    void takeOver();
+    void takeOver() override;
+    int imageAckMs() const override { return m_imageAckMs.load(); }
     void pushMessage(DSMessageRequest request, bool logQueue);
     // The two steps of pushMessage, both under the idle lock: the caller writes its request
     // itself while the connection is idle, then queues it (and the lock is let go).

@@ -10,16 +10,18 @@
 #include "vxdatastreamparser.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
-#include "vxi18nutil.h"
 #include "vxnotifier.h"
 #include "vxpropertyinfo.h"
 #include "vxsavesequence.h"
+#include "vxtr.h"
 #include "vxtriggervisibility.h"
 #include "wmessagebox.h"
 
 #include <QDebug>
 #include <QSet>
 #include <QVBoxLayout>
+
+using VXText::tr_;
 
 namespace {
 
@@ -436,7 +438,7 @@ QVariant BCodePropertyWidget::shownValue(VXControlBase *control, const QVariant 
         for (const QVariant &v : qAsConst(options)) {
             const VXFeatureInfo f = toFeatureInfo(v);
             if (f.value == raw && !f.text.toString().isEmpty())
-                return VXI18nUtil::translate(f.text.toString());
+                return tr_(f.text.toString());
         }
     }
     return QVariant();
@@ -570,7 +572,7 @@ bool BCodePropertyWidget::sendChangedCmd(const ChangedCmdInfo &info, const QStri
             return false;
         if (info.cmd == QLatin1String("DFMCAL"))
             VXNotifier::showWaitting(
-                VXI18nUtil::translate(QStringLiteral("#IDS_DataFormat_Cleaning")), QString());
+                tr_("#IDS_DataFormat_Cleaning"), QString());
         _struResultUserDatas callbacks(this);
         callbacks.add(this, &BCodePropertyWidget::actionCmdResultCallback, QVariant::fromValue(info), false);
         m_command->sendCmd(info, callbacks, true, true, false);
@@ -633,8 +635,8 @@ QString BCodePropertyWidget::failText(const ChangedCmdInfo &info, bool answered)
 {
     // A reader that stays silent has refused nothing: the user is told which it was.
     return QStringLiteral("%1 %2 %3")
-        .arg(VXI18nUtil::translate(info.name), textOf(info.displayValue),
-             VXI18nUtil::translate(answered ? QStringLiteral("#IDS_SendFail_Retry")
+        .arg(tr_(info.name), textOf(info.displayValue),
+             tr_(answered ? QStringLiteral("#IDS_SendFail_Retry")
                                             : QStringLiteral("#IDS_SendFail_NoAnswer")));
 }
 
@@ -678,7 +680,7 @@ int BCodePropertyWidget::onActionCmdResult(bool ok, const QByteArray &reply, con
     if (ok) {
         // An offline model keeps its edits in the studio: nothing is "on the device".
         const bool offline = m_command && m_command->isOffline();
-        VXNotifier::toast(VXI18nUtil::translate(clear && offline ? QStringLiteral("#IDS_DataFormat_ClearedOffline")
+        VXNotifier::toast(tr_(clear && offline ? QStringLiteral("#IDS_DataFormat_ClearedOffline")
                                                 : offline        ? QStringLiteral("#IDS_SaveChangedCmds_SuccessOffline")
                                                                  : QStringLiteral("#IDS_SaveChangedCmds_Success")),
                           3000, 12);
@@ -740,9 +742,9 @@ bool BCodePropertyWidget::confirmClearDataFormats()
     for (const QString &part : list.split(QLatin1Char('|')))
         count += !part.isEmpty();
     // The reader erases every format at once: asked first, naming how many go.
-    return WMessageBox::showMessage(VXI18nUtil::translate(QStringLiteral("#IDS_Tips")),
-                                    VXI18nUtil::translate(QStringLiteral("#IDS_DataFormat_ClearAsk")).arg(count),
-                                    VXI18nUtil::translate(QStringLiteral("#IDS_OK|Cancel")), 350)
+    return WMessageBox::showMessage(tr_("#IDS_Tips"),
+                                    tr_("#IDS_DataFormat_ClearAsk").arg(count),
+                                    tr_("#IDS_OK|Cancel"), 350)
         == 1;
 }
 

@@ -12,7 +12,6 @@
 #include "togglebutton.h"
 #include "vxdevicecommand.h"
 #include "vxdevicecontext.h"
-#include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
 #include "vxpropertyvalue.h"
 #include "vxstyle.h"
@@ -59,7 +58,7 @@ bool isButtonType(const QString &type)
 
 QString displayText(const QString &name)
 {
-    return name.startsWith(QLatin1Char('#')) ? VXI18nUtil::translate(name) : name;
+    return name.startsWith(QLatin1Char('#')) ? tr_(name) : name;
 }
 
 // A value as the settings page names it: the option text of the row's list ("3" of the LEDs
@@ -67,8 +66,8 @@ QString displayText(const QString &name)
 QString optionWords(const QString &values, const QString &value)
 {
     QString text;
-    if (!values.isEmpty() && findStringListText(VXI18nUtil::translate(values), value, &text) && !text.isEmpty())
-        return VXI18nUtil::translate(text);
+    if (!values.isEmpty() && findStringListText(tr_(values), value, &text) && !text.isEmpty())
+        return tr_(text);
     return value;
 }
 } // namespace

@@ -4,9 +4,9 @@
 #include "bcodeimagewidget.h"
 #include "configlib.h"
 #include "focusdialogs.h"
+#include "quickrunhost.h"
 #include "quickrunsend.h"
 #include "quicksettingswidget.h"
-#include "toastlabel.h"
 #include "toolbuttoniconandarrow.h"
 #include "vxdevicecommand.h"
 #include "vxnotifier.h"
@@ -18,15 +18,15 @@
 
 using VXText::tr_;
 
-QuickFocusRun::QuickFocusRun(QuickSettingsWidget *page) : QObject(page), m_page(page) {}
+QuickFocusRun::QuickFocusRun(QuickRunHost *host, QObject *parent) : QObject(parent), m_host(host) {}
 
 void QuickFocusRun::startAuto()
 {
-    if (!m_page->command() || !m_idle)
+    if (!m_host->command() || !m_idle)
         return;
     m_idle = false;
     VXNotifier::showWaitting(tr_("#IDS_AutoFocus_ing"), QString());
-    m_page->OnSlotBarcodeImageViewPlay(false);
+    m_host->stopPlay();
     m_point = false;
     m_x = m_y = 0;
     run(false);
@@ -34,13 +34,14 @@ void QuickFocusRun::startAuto()
 
 void QuickFocusRun::startPoint()
 {
-    QPointer<VXDeviceCommand> cmd = m_page->command();
-    if (!cmd || !m_page->m_view || !m_idle)
+    QPointer<VXDeviceCommand> cmd = m_host->command();
+    if (!cmd || !m_host->imageView() || !m_idle)
         return;
     m_idle = false;
-    m_page->OnSlotBarcodeImageViewPlay(false);
+    m_host->stopPlay();
     const ImageRequestParams image = cmd->imageParams();
-    SelectPointFocusDlg dlg(image.nWidth, image.nHeight, m_page->m_view->imageWidget()->pixmap(), m_page->m_view);
+    SelectPointFocusDlg dlg(image.nWidth, image.nHeight, m_host->imageView()->imageWidget()->pixmap(),
+                            m_host->imageView());
     if (dlg.exec() == 11) {
         VXNotifier::showWaitting(tr_("#IDS_PointFocus"), QString());
         m_x = dlg.pointX();
@@ -48,14 +49,14 @@ void QuickFocusRun::startPoint()
         m_point = true;
         run(true);
     } else {
-        ToastLabel::toast(m_page, tr_("#IDS_CancelOperation"), 3000, 12);
+        m_host->toast(tr_("#IDS_CancelOperation"));
         m_idle = true;
     }
 }
 
 void QuickFocusRun::run(bool point)
 {
-    QPointer<VXDeviceCommand> cmd = m_page->command();
+    QPointer<VXDeviceCommand> cmd = m_host->command();
     const QByteArray value = point ? QStringLiteral("%1X%2Y").arg(m_x).arg(m_y).toLatin1() : QByteArray("1");
     const int interval = cmd->imageParams().nInterval;
     const int limit = QuickSettingsWidget::runTimings().focusLimitMs;
@@ -111,7 +112,7 @@ void QuickFocusRun::onFinished(VXDeviceCommandPtr cmd, const VXJobResult &result
     m_idle = true;
     VXNotifier::closeWaitting();
     // The waiting overlay covered the button: it missed the pointer leaving it.
-    if (ToolButtonIconAndArrow *button = m_page->toolButton(QStringLiteral("Id_Tool_AutoFocus")))
+    if (ToolButtonIconAndArrow *button = m_host->toolButton(QStringLiteral("Id_Tool_AutoFocus")))
         button->refreshHover();
     if (!cmd)
         return;
@@ -120,8 +121,8 @@ void QuickFocusRun::onFinished(VXDeviceCommandPtr cmd, const VXJobResult &result
         return;
     }
     const QString text = QString::number(result.value(QStringLiteral("FOCPOS")).toInt());
-    const int lib = m_page->currentConfigLibId();
-    if (lib == m_page->m_currentSettingsId || cmd->isSupportMPCQL0()) {
+    const int lib = m_host->currentConfigLibId();
+    if (lib == m_host->currentSettingsId() || cmd->isSupportMPCQL0()) {
         ChangedCmdInfo info;
         info.cmd = QStringLiteral("FOCPOS");
         info.value = text;

@@ -2,11 +2,10 @@
 
 #include "barcodelogging.h"
 #include "perfanalysiswidget.h"
+#include "quickrunhost.h"
 #include "quickrunsend.h"
 #include "quicksettingswidget.h"
 #include "resultoutputtestwidget.h"
-#include "tabwidgetex.h"
-#include "toastlabel.h"
 #include "toolbuttoniconandarrow.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
@@ -43,63 +42,63 @@ void QuickReadTests::waitWhileProcessing(VXDeviceCommand *cmd, int ms, QElapsedT
     }
 }
 
-QuickReadTests::QuickReadTests(QuickSettingsWidget *page) : QObject(page), m_page(page) {}
+QuickReadTests::QuickReadTests(QuickRunHost *host, QObject *parent) : QObject(parent), m_host(host) {}
 
 bool QuickReadTests::begin(const char *tool, const char *stopKey, int paneMode, int resultMode,
                            bool propertyEnabled)
 {
-    ToolButtonIconAndArrow *button = m_page->toolButton(QLatin1String(tool));
-    if (!m_page->m_run->testIdle) {
+    ToolButtonIconAndArrow *button = m_host->toolButton(QLatin1String(tool));
+    if (!m_host->runState()->testIdle) {
         if (button)
             button->setEnabled(false);
-        m_page->m_run->testIdle = true;
+        m_host->runState()->testIdle = true;
         return false;
     }
-    QPointer<VXDeviceCommand> cmd = m_page->command();
-    if (!cmd || !m_page->m_test)
+    QPointer<VXDeviceCommand> cmd = m_host->command();
+    if (!cmd || !m_host->testPane())
         return false;
-    m_page->OnSlotBarcodeImageViewPlay(false);
-    m_page->m_resultTabs->setCurrentWidget(m_page->m_test);
-    m_page->m_test->clear();
-    m_page->m_run->testIdle = false;
+    m_host->stopPlay();
+    m_host->showTestPane();
+    m_host->testPane()->clear();
+    m_host->runState()->testIdle = false;
     if (button) {
         button->setPlainMode(false);
         button->setText(tr_(stopKey));
     }
-    m_page->setToolsEnabled(QLatin1String(tool), false, propertyEnabled);
-    m_page->m_test->testMode = paneMode;
-    m_page->m_connector->setResultMode(resultMode);
+    m_host->setToolsEnabled(QLatin1String(tool), false, propertyEnabled);
+    m_host->testPane()->testMode = paneMode;
+    m_host->connector()->setResultMode(resultMode);
     cmd->stopImageFetching();
-    if (m_page->m_perf)
-        m_page->m_perf->resetStatistics();
-    m_page->m_test->resetCounters();
+    if (m_host->perfPane())
+        m_host->perfPane()->resetStatistics();
+    m_host->testPane()->resetCounters();
     return true;
 }
 
 void QuickReadTests::finish(const char *tool, const char *startKey, bool exTest)
 {
     // The run began with play stopped and ends so.
-    if (QPointer<VXDeviceCommand> cmd = m_page->command()) {
+    if (QPointer<VXDeviceCommand> cmd = m_host->command()) {
         cmd->stopImageFetching();
         cmd->clearRequests();
     }
-    m_page->clearDeviceStatistics();
-    m_page->setToolsEnabled(QLatin1String(tool), true, true);
-    if (ToolButtonIconAndArrow *button = m_page->toolButton(QLatin1String(tool))) {
+    m_host->clearDeviceStatistics();
+    m_host->setToolsEnabled(QLatin1String(tool), true, true);
+    if (ToolButtonIconAndArrow *button = m_host->toolButton(QLatin1String(tool))) {
         button->setText(tr_(startKey));
         button->setPlainMode(true);
         button->setEnabled(true);
         button->refreshHover();
     }
-    m_page->m_run->testIdle = true;
+    m_host->runState()->testIdle = true;
     if (exTest)
-        m_page->m_run->testExIdle = true;
-    if (m_page->m_connector)
-        m_page->m_connector->setResultMode(0);
-    if (m_page->m_test) {
+        m_host->runState()->testExIdle = true;
+    if (m_host->connector())
+        m_host->connector()->setResultMode(0);
+    if (m_host->testPane()) {
         int reads = 0, good = 0, time = 0;
-        m_page->m_test->counters(reads, good, time);
-        ToastLabel::toast(m_page, runSummary(reads, good), 3000, 12);
+        m_host->testPane()->counters(reads, good, time);
+        m_host->toast(runSummary(reads, good));
     }
 }
 
@@ -111,10 +110,11 @@ QString QuickReadTests::runSummary(int reads, int good)
 
 void QuickReadTests::toggleTest()
 {
-    const bool noDeviceType = m_page->m_connector && m_page->m_connector->deviceInfo(QStringLiteral("Device Type")).isEmpty();
+    const bool noDeviceType = m_host->connector()
+        && m_host->connector()->deviceInfo(QStringLiteral("Device Type")).isEmpty();
     if (!begin("Id_Tool_Test", "#IDS_StopTest", noDeviceType ? 2 : 1, 1, false))
         return;
-    QPointer<VXDeviceCommand> cmd = m_page->command();
+    QPointer<VXDeviceCommand> cmd = m_host->command();
     const int libIdx = readSettingInt("test", "configLibIndex", "255");
     QString libParam = QStringLiteral("0A0B");
     if (cmd->configLib(libIdx))
@@ -126,11 +126,11 @@ void QuickReadTests::toggleTest()
     if (offset > 0 && offset == cmd->getEditedValueString(QStringLiteral("ORTSET")).toInt())
         offset += 500;
     const int interval = cmd->imageParams().nInterval;
-    const bool statistics = m_page->m_perf != nullptr;
+    const bool statistics = m_host->perfPane() != nullptr;
     const bool autoTrigger = m_autoTrigger != 0;
     QPointer<QuickReadTests> self(this);
-    QPointer<ResultOutputTestWidget> pane(m_page->m_test);
-    const std::shared_ptr<QuickRunState> run = m_page->m_run;
+    QPointer<ResultOutputTestWidget> pane(m_host->testPane());
+    const std::shared_ptr<QuickRunState> run = m_host->runState();
     cmd->processAsync(
         [run, pane, libParam, offset, interval, statistics, autoTrigger](VXDeviceCommandPtr c) -> VXJobResult {
             if (!c || run->pageGone || !quickRunSend(c, "@TESLIB", libParam.toLatin1()))
@@ -177,10 +177,10 @@ void QuickReadTests::toggleTest()
 
 void QuickReadTests::toggleTestEx()
 {
-    const int lib = m_page->currentConfigLibId();
+    const int lib = m_host->currentConfigLibId();
     if (!begin("Id_Tool_TestEx", "#IDS_StopDebug", 3, 2, true))
         return;
-    QPointer<VXDeviceCommand> cmd = m_page->command();
+    QPointer<VXDeviceCommand> cmd = m_host->command();
     const int n = readSettingInt("TestEx", "NumberOfTimes", "3000");
     // The reader ends the run itself after n reads: the count goes into the start command.
     const QString param = cmd->configLib(lib) ? QStringLiteral("0A%1B%2C").arg(lib + 1).arg(n)
@@ -189,7 +189,7 @@ void QuickReadTests::toggleTestEx()
     const QByteArray matching = readSettingInt("TestEx", "MatchingLevel", "0") == 1 ? "1" : "0";
     const QuickRunTimings t = QuickSettingsWidget::runTimings();
     QPointer<QuickReadTests> self(this);
-    const std::shared_ptr<QuickRunState> run = m_page->m_run;
+    const std::shared_ptr<QuickRunState> run = m_host->runState();
     cmd->processAsync(
         [run, param, ccfbml, matching, t](VXDeviceCommandPtr c) -> VXJobResult {
             if (!c || run->pageGone)
@@ -230,15 +230,15 @@ void QuickReadTests::toggleTriggerTest()
 {
     if (!begin("Id_Tool_Trigger", "#IDS_StopTrigger", 4, 2, false))
         return;
-    m_page->m_run->triggerCount = 0;
-    QPointer<VXDeviceCommand> cmd = m_page->command();
+    m_host->runState()->triggerCount = 0;
+    QPointer<VXDeviceCommand> cmd = m_host->command();
     const int n = readSettingInt("TestTrigger", "NumberOfTimes", "3000");
     const bool ccfbml = cmd->isCmdSupported(QStringLiteral("CCFBML"));
     const QByteArray matching = readSettingInt("TestTrigger", "MatchingLevel", "0") == 1 ? "1" : "0";
     const QuickRunTimings t = QuickSettingsWidget::runTimings();
     QPointer<QuickReadTests> self(this);
-    QPointer<VXDeviceConnector> connector = m_page->m_connector;
-    const std::shared_ptr<QuickRunState> run = m_page->m_run;
+    QPointer<VXDeviceConnector> connector = m_host->connector();
+    const std::shared_ptr<QuickRunState> run = m_host->runState();
     cmd->processAsync(
         [run, connector, n, ccfbml, matching, t](VXDeviceCommandPtr c) -> VXJobResult {
             if (!c || run->pageGone)
@@ -287,38 +287,40 @@ void QuickReadTests::toggleTriggerTest()
 
 void QuickReadTests::passCounters()
 {
-    if (!m_page->m_test || !m_page->m_perf)
+    if (!m_host->testPane() || !m_host->perfPane())
         return;
     int reads = 0, good = 0, time = 0;
-    m_page->m_test->counters(reads, good, time);
-    m_page->m_perf->updateStatistics(reads, good, time);
+    m_host->testPane()->counters(reads, good, time);
+    m_host->perfPane()->updateStatistics(reads, good, time);
 }
 
 void QuickReadTests::addResults(QList<STRU_TEST_RESULT_INFO> list, bool bHasBQ)
 {
-    if (!m_page->m_test)
+    if (!m_host->testPane())
         return;
     // A run that has ended has told its reads in its summary: results still on their way from
     // the reader are not added, so the pane holds what the summary counted.
-    if (m_page->m_run->testIdle) {
+    if (m_host->runState()->testIdle) {
         qCDebug(lcBarcode) << "test results after the end of the run, not added:" << list.size();
         return;
     }
-    m_page->m_test->addTestResults(list);
+    m_host->testPane()->addTestResults(list);
     if (bHasBQ && !list.isEmpty()) {
         const STRU_TEST_RESULT_INFO &last = list.last();
         const QString text = last.lstBarcodes.isEmpty() ? last.strData : last.lstBarcodes.last().strData;
         const QString type = last.lstBarcodes.isEmpty() ? last.strBarcodeTypeDes
                                                         : last.lstBarcodes.last().strBarcodeTypeDes;
-        m_page->onSlotShowBQ(last.struBQ, text, type);
+        m_host->showBQ(last.struBQ, text, type);
     }
-    m_page->m_run->testResultSeen = (m_page->m_connector && m_page->m_connector->resultMode() == 1) ? m_page->m_test->lastResultOk : true;
-    if (m_page->m_test->triggerCycleEnded) {
-        m_page->m_run->triggerCount.fetch_add(1);
-    } else if (m_page->m_test->lastResultOk && !m_page->m_run->testIdle) {
+    m_host->runState()->testResultSeen = (m_host->connector() && m_host->connector()->resultMode() == 1)
+        ? m_host->testPane()->lastResultOk
+        : true;
+    if (m_host->testPane()->triggerCycleEnded) {
+        m_host->runState()->triggerCount.fetch_add(1);
+    } else if (m_host->testPane()->lastResultOk && !m_host->runState()->testIdle) {
         // The image of that read, once, while the run lasts: results that come in after its
         // end ask for none, and no polling outlives the run.
-        if (QPointer<VXDeviceCommand> cmd = m_page->command())
+        if (QPointer<VXDeviceCommand> cmd = m_host->command())
             cmd->requestReadImage();
     }
     passCounters();
@@ -326,16 +328,16 @@ void QuickReadTests::addResults(QList<STRU_TEST_RESULT_INFO> list, bool bHasBQ)
 
 void QuickReadTests::addEmptyResult()
 {
-    if (!m_page->m_test)
+    if (!m_host->testPane())
         return;
-    m_page->m_test->addEmptyResult();
+    m_host->testPane()->addEmptyResult();
     passCounters();
 }
 
 void QuickReadTests::flushPendingReads()
 {
-    if (!m_page->m_test)
+    if (!m_host->testPane())
         return;
-    m_page->m_test->flushPendingReads();
+    m_host->testPane()->flushPendingReads();
     passCounters();
 }

@@ -1,10 +1,10 @@
 #include "quickselflearning.h"
 
 #include "dosavechangedcmds.h"
+#include "quickrunhost.h"
 #include "quickrunsend.h"
 #include "quicksettingswidget.h"
 #include "selflearningform.h"
-#include "toastlabel.h"
 #include "toolbuttoniconandarrow.h"
 #include "vxdevicecommand.h"
 #include "vxsplit.h"
@@ -17,7 +17,7 @@
 
 using VXText::tr_;
 
-QuickSelfLearning::QuickSelfLearning(QuickSettingsWidget *page) : QObject(page), m_page(page) {}
+QuickSelfLearning::QuickSelfLearning(QuickRunHost *host, QObject *parent) : QObject(parent), m_host(host) {}
 
 void QuickSelfLearning::load(VXDeviceCommand *cmd)
 {
@@ -32,7 +32,7 @@ void QuickSelfLearning::takeImportedParams(VXDeviceCommand *cmd)
     m_params = cmd->getEditedValueString(QStringLiteral("ATLPAS"));
 }
 
-bool QuickSelfLearning::isIdle() const { return m_page->m_run->learningIdle; }
+bool QuickSelfLearning::isIdle() const { return m_host->runState()->learningIdle; }
 
 QString QuickSelfLearning::withConfigLib(const QString &params, int chooserId)
 {
@@ -48,12 +48,12 @@ QString QuickSelfLearning::withConfigLib(const QString &params, int chooserId)
 
 void QuickSelfLearning::applyConfigLib()
 {
-    m_params = withConfigLib(m_params, m_page->currentConfigLibId());
+    m_params = withConfigLib(m_params, m_host->currentConfigLibId());
 }
 
 bool QuickSelfLearning::showSettings()
 {
-    QPointer<VXDeviceCommand> cmd = m_page->command();
+    QPointer<VXDeviceCommand> cmd = m_host->command();
     if (!cmd)
         return false;
     applyConfigLib();
@@ -74,14 +74,14 @@ bool QuickSelfLearning::showSettings()
 
 void QuickSelfLearning::toggle()
 {
-    ToolButtonIconAndArrow *button = m_page->toolButton(QStringLiteral("Id_Tool_SelfLearning"));
-    if (!m_page->m_run->learningIdle) {
+    ToolButtonIconAndArrow *button = m_host->toolButton(QStringLiteral("Id_Tool_SelfLearning"));
+    if (!m_host->runState()->learningIdle) {
         if (button)
             button->setEnabled(false);
-        m_page->m_run->learningIdle = true;
+        m_host->runState()->learningIdle = true;
         return;
     }
-    QPointer<VXDeviceCommand> cmd = m_page->command();
+    QPointer<VXDeviceCommand> cmd = m_host->command();
     if (!cmd)
         return;
     if (m_unchecked) {
@@ -91,24 +91,24 @@ void QuickSelfLearning::toggle()
     }
     // The run re-reads the settings and clears the history afterwards: edits sent but not yet
     // saved are saved (or restored) first, and a cancelled list abandons the start.
-    if (!DoSaveChangedCmds(m_page->m_connector, false, false))
+    if (!DoSaveChangedCmds(m_host->connector(), false, false))
         return;
     if (!cmd)
         return;
-    m_page->OnSlotBarcodeImageViewPlay(false);
-    m_page->setToolsEnabled(QStringLiteral("Id_Tool_SelfLearning"), false, false);
+    m_host->stopPlay();
+    m_host->setToolsEnabled(QStringLiteral("Id_Tool_SelfLearning"), false, false);
     if (button) {
         button->setPlainMode(false);
         button->setText(tr_("#IDS_StopLearning"));
     }
     applyConfigLib();
-    m_page->m_run->learningIdle = false;
+    m_host->runState()->learningIdle = false;
     const QByteArray params = m_params.toLatin1();
     const bool progress = cmd->isCmdSupported(QStringLiteral("ATLQPR"));
     const int interval = cmd->imageParams().nInterval;
     const QuickRunTimings t = QuickSettingsWidget::runTimings();
     QPointer<QuickSelfLearning> self(this);
-    const std::shared_ptr<QuickRunState> run = m_page->m_run;
+    const std::shared_ptr<QuickRunState> run = m_host->runState();
     cmd->processAsync(
         [run, params, progress, interval, t](VXDeviceCommandPtr c) -> VXJobResult {
             VXJobResult map{{QStringLiteral("result"), "1"},
@@ -187,16 +187,16 @@ void QuickSelfLearning::toggle()
 void QuickSelfLearning::showProgress(int nProgress)
 {
     if (nProgress == 0) {
-        m_page->m_progress->setValue(0);
-        m_page->m_progress->show();
+        m_host->learningProgress()->setValue(0);
+        m_host->learningProgress()->show();
     } else {
-        m_page->m_progress->setValue(nProgress);
+        m_host->learningProgress()->setValue(nProgress);
     }
 }
 
 void QuickSelfLearning::onFinished(VXDeviceCommandPtr cmd, const VXJobResult &result)
 {
-    m_page->m_progress->hide();
+    m_host->learningProgress()->hide();
     const int outcome = result.value(QStringLiteral("result"), "1").toInt();
     const int user = result.value(QStringLiteral("BarcodeCntUser")).toInt();
     const int found = result.value(QStringLiteral("BarcodeCnt")).toInt();
@@ -221,8 +221,9 @@ void QuickSelfLearning::onFinished(VXDeviceCommandPtr cmd, const VXJobResult &re
         if (!libs) {
             message = tr_("#IDS_SelfLearning_Success");
         } else {
-            const int id = m_page->currentConfigLibId();
-            const QString name = id == m_page->m_currentSettingsId ? tr_("#IDS_CurrentConfigLib") : cmd->configLibName(id);
+            const int id = m_host->currentConfigLibId();
+            const QString name = id == m_host->currentSettingsId() ? tr_("#IDS_CurrentConfigLib")
+                                                                    : cmd->configLibName(id);
             message = tr_("#IDS_SelfLearning_Success_Result").arg(name);
         }
         break;
@@ -230,13 +231,13 @@ void QuickSelfLearning::onFinished(VXDeviceCommandPtr cmd, const VXJobResult &re
     default:
         break;
     }
-    if (ToolButtonIconAndArrow *button = m_page->toolButton(QStringLiteral("Id_Tool_SelfLearning"))) {
+    if (ToolButtonIconAndArrow *button = m_host->toolButton(QStringLiteral("Id_Tool_SelfLearning"))) {
         button->setText(tr_("#IDS_StartLearning"));
         button->setPlainMode(true);
     }
     if (libs)
-        emit m_page->OnSignalConfigLibEnable();
-    m_page->setToolsEnabled(QStringLiteral("Id_Tool_SelfLearning"), true, true);
-    m_page->m_run->learningIdle = true;
-    ToastLabel::toast(m_page, message, 3000, 12);
+        m_host->configLibsLearned();
+    m_host->setToolsEnabled(QStringLiteral("Id_Tool_SelfLearning"), true, true);
+    m_host->runState()->learningIdle = true;
+    m_host->toast(message);
 }

@@ -259,3 +259,9 @@ void QuickSettingsWidget::OnSlotDbtDeviceArrival(bool bAdd, bool bRemove, QStrin
     if ((m_playing || m_monitoring) && m_connector->isDeviceRemove())
         OnSlotBarcodeImageViewPlay(false);
 }
+
+// ---- the runs' host ----------------------------------------------------------------------
+
+void QuickSettingsWidget::showTestPane() { m_resultTabs->setCurrentWidget(m_test); }
+
+void QuickSettingsWidget::toast(const QString &message) { ToastLabel::toast(this, message, 3000, 12); }

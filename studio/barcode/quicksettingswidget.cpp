@@ -83,9 +83,9 @@ QuickSettingsWidget::QuickSettingsWidget(QWidget *parent)
 {
     setObjectName(QStringLiteral("QuickSettingsWidget"));
     m_run->page = this;
-    m_learning = new QuickSelfLearning(this);
-    m_focus = new QuickFocusRun(this);
-    m_readTests = new QuickReadTests(this);
+    m_learning = new QuickSelfLearning(this, this);
+    m_focus = new QuickFocusRun(this, this);
+    m_readTests = new QuickReadTests(this, this);
     initUi();
 }
 

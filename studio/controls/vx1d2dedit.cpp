@@ -4,9 +4,9 @@
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
 #include "vxdevicecontext.h"
-#include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
 #include "vxpropertywidget.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 
 #include <QApplication>
@@ -20,6 +20,8 @@
 #include <QStyledItemDelegate>
 #include <QToolTip>
 #include <QVBoxLayout>
+
+using VXText::tr_;
 
 namespace {
 QString enableValue(const QString &id, bool checked)
@@ -429,7 +431,7 @@ void VXCodeSettingWidget::initLayout()
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 5, 0, 0);
     layout->setSpacing(10);
-    m_selectAll = new QCheckBox(VXI18nUtil::translate(QStringLiteral("#IDS_SelectAll")), this);
+    m_selectAll = new QCheckBox(tr_("#IDS_SelectAll"), this);
     connect(m_selectAll, &QCheckBox::clicked, this, &VXCodeSettingWidget::OnSelectAllClicked);
     layout->addWidget(m_selectAll);
     m_list = new QListWidget(this);
@@ -483,7 +485,7 @@ void VXCodeSettingWidget::loadCodes(QPointer<VXDeviceCommand> command, const QSt
         cell->setName(page->displayName, page->displayName.toHtmlEscaped());
         // The box has no caption of its own: its tip says what ticking it does.
         cell->setBoxTip(
-            VXI18nUtil::translate(QStringLiteral("#IDS_ReadCode_Tip")).arg(page->displayName).toHtmlEscaped());
+            tr_("#IDS_ReadCode_Tip").arg(page->displayName).toHtmlEscaped());
         if (!command->isCmdSupported(page->id)) {
             cell->setUnknown();
         }

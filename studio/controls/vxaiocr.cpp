@@ -5,7 +5,6 @@
 #include "vxdevicecommand.h"
 #include "vxdevicecontext.h"
 #include "vxhostwindow.h"
-#include "vxi18nutil.h"
 #include "vxnotifier.h"
 #include "vxpropertyinfo.h"
 #include "vxstyle.h"
@@ -104,7 +103,7 @@ VXSOPCFG::~VXSOPCFG() { qDeleteAll(m_rows); }
 
 void VXSOPCFG::toast(const QString &key)
 {
-    ToastLabel::toast(this, VXI18nUtil::translate(key), 3000, 12, -1, -1);
+    ToastLabel::toast(this, tr_(key), 3000, 12, -1, -1);
 }
 
 void VXSOPCFG::loadRows()
@@ -121,7 +120,7 @@ void VXSOPCFG::loadRows()
 
 QPushButton *VXSOPCFG::cellButton(const QString &key)
 {
-    auto *button = new QPushButton(VXI18nUtil::translate(key), m_table);
+    auto *button = new QPushButton(tr_(key), m_table);
     button->setObjectName(key.mid(1));
     button->setFocusPolicy(Qt::NoFocus);
     button->setStyleSheet(qssPrimaryButton);
@@ -324,7 +323,7 @@ bool VXAIOCR::init(QWidget *parent)
     inner->setContentsMargins(0, 0, 0, 0);
     inner->setAlignment(Qt::AlignRight);
     outer->addLayout(inner);
-    m_button = new QPushButton(VXI18nUtil::translate(QStringLiteral("#IDS_Setting")), m_container);
+    m_button = new QPushButton(tr_("#IDS_Setting"), m_container);
     m_button->setCursor(Qt::PointingHandCursor);
     m_button->setStyleSheet(qssPrimaryButton);
     m_button->setFixedHeight(30);

@@ -1,8 +1,8 @@
 #include "vxaiocrconfig.h"
 
 #include "devicecodec.h"
-#include "vxi18nutil.h"
 #include "vxjsontext.h"
+#include "vxtr.h"
 
 #include <QSet>
 
@@ -10,6 +10,8 @@
 
 #include <cstring>
 #include <limits>
+
+using VXText::tr_;
 
 namespace VXAIOCRText {
 cJSON *decodeDocument(const QString &text)
@@ -208,7 +210,7 @@ _tagSOPUnit *readUnit(const cJSON *object, const cJSON *globals)
     if (const VXJsonText::Ptr data = VXJsonText::parse(unit->data.toUtf8()))
         unit->signature = _tagAIOCRConfig::unitSignature(cJSON_GetObjectItem(data.get(), "ServiceUnits"));
     if (!unit->name.isEmpty())
-        unit->displayText = VXI18nUtil::translate(QLatin1Char('#') + unit->name);
+        unit->displayText = tr_(QLatin1Char('#') + unit->name);
     const cJSON *repeats = cJSON_GetObjectItem(object, "max_repeats");
     unit->maxRepeats = countMember(repeats, unit->maxRepeats);
     if (globals && !unit->name.isEmpty()) {

@@ -4,7 +4,6 @@
 #include "spinboxex.h"
 #include "vxdeviceconfigs.h"
 #include "vxhostwindow.h"
-#include "vxi18nutil.h"
 #include "vxnotifier.h"
 #include "vxpropertyinfo.h"
 #include "vxstyle.h"
@@ -115,7 +114,7 @@ void ALLSRL::initDialog()
 
 QPushButton *ALLSRL::createCellButton(const QString &textKey)
 {
-    auto *b = new QPushButton(VXI18nUtil::translate(textKey));
+    auto *b = new QPushButton(tr_(textKey));
     b->setFocusPolicy(Qt::NoFocus);
     b->setStyleSheet(qssPrimaryButton);
     b->setCursor(Qt::PointingHandCursor);
@@ -286,7 +285,7 @@ bool VXALLSRLControl::init(QWidget *parent)
     outer->setContentsMargins(0, 0, 0, 0);
     auto *inner = new QHBoxLayout;
     inner->setAlignment(Qt::AlignRight);
-    m_button = new QPushButton(VXI18nUtil::translate(QStringLiteral("#IDS_Setting")), m_container);
+    m_button = new QPushButton(tr_("#IDS_Setting"), m_container);
     m_button->setCursor(Qt::PointingHandCursor);
     m_button->setStyleSheet(qssPrimaryButton);
     m_button->setFixedHeight(30);

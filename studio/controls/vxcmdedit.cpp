@@ -3,13 +3,15 @@
 #include "controlslogging.h"
 #include "vxdevicecommand.h"
 #include "vxdevicecontext.h"
-#include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
+#include "vxtr.h"
 
 #include <QDebug>
 #include <QLabel>
 #include <QShowEvent>
 #include <QVBoxLayout>
+
+using VXText::tr_;
 
 namespace {
 const QString kIocset = QStringLiteral("IOCSET");
@@ -32,9 +34,9 @@ void describe(_tagVXPropertyItem *item, const QString &range, const QString &def
         shownRange = range.section(QLatin1Char('_'), 0, 0);
     }
     if (!range.isEmpty() && !shownRange.isEmpty())
-        tip += QStringLiteral("  %1:%2").arg(VXI18nUtil::translate(QStringLiteral("#IDS_Range")), shownRange);
+        tip += QStringLiteral("  %1:%2").arg(tr_("#IDS_Range"), shownRange);
     if (!def.isEmpty() && !shownDefault.isEmpty())
-        tip += QStringLiteral("  %1:%2").arg(VXI18nUtil::translate(QStringLiteral("#IDS_DefaultValue")), shownDefault);
+        tip += QStringLiteral("  %1:%2").arg(tr_("#IDS_DefaultValue"), shownDefault);
 }
 } // namespace
 
@@ -112,7 +114,7 @@ void CmdEditWidget::init(const QString &id, const QString &split, const QString 
         VXPropertyValue values;
         preparePages(pageSet, values, rangeFields, defaultFields, currentFields);
         if (id == kIocset && i < 2) {
-            auto *caption = new QLabel(VXI18nUtil::translate(i == 0 ? QStringLiteral("#IDS_ReadCodeSuccessSignal")
+            auto *caption = new QLabel(tr_(i == 0 ? QStringLiteral("#IDS_ReadCodeSuccessSignal")
                                                                     : QStringLiteral("#IDS_ReadCodeFailSignal")),
                                        this);
             caption->setTextFormat(Qt::PlainText);

@@ -3,9 +3,9 @@
 #include "controlslogging.h"
 #include "doubleslider.h"
 #include "pushbuttonex.h"
-#include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
 #include "vxstyle.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 
 #include <QDebug>
@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QStyleOption>
 #include <QTextDocument>
+
+using VXText::tr_;
 
 namespace {
 const char *const kLabelFormats[3] = {"<font color=#0c3484><b>H</b></font>:%1-%2",
@@ -76,10 +78,10 @@ ColorRangeItem::ColorRangeItem(QWidget *parent) : QWidget(parent)
     }
     VXUIHelper::setupImageButton(m_edit, VXStyle::qssIconButton, QStringLiteral(":/res/images/wf_edit.svg"),
                                  QStringLiteral(":/res/images/wf_edit_hover.svg"),
-                                 VXI18nUtil::translate(QStringLiteral("#IDS_Modify")));
+                                 tr_("#IDS_Modify"));
     VXUIHelper::setupImageButton(m_delete, VXStyle::qssIconButton, QStringLiteral(":/res/images/wf_delete.svg"),
                                  QStringLiteral(":/res/images/wf_delete_hover.svg"),
-                                 VXI18nUtil::translate(QStringLiteral("#IDS_Delete")));
+                                 tr_("#IDS_Delete"));
     layout->addLayout(buttons);
 
     connect(m_edit, &QPushButton::clicked, this, [this] {
@@ -142,7 +144,7 @@ ColorRangeEditDlg::ColorRangeEditDlg(QWidget *parent) : WDialogEx(parent)
 {
     initLayout();
     setFixedSize(320, 280);
-    setTitle(VXI18nUtil::translate(QStringLiteral("#IDS_ColorRangeSelector")));
+    setTitle(tr_("#IDS_ColorRangeSelector"));
     setFooterButtons(true, true);
 }
 
@@ -208,7 +210,7 @@ bool VXColorRange::init(QWidget *parent)
     top->setAlignment(Qt::AlignLeft);
     auto *add = new PushButtonEx(container);
     add->setObjectName(QStringLiteral("btnAddColorRange"));
-    VXUIHelper::setupIconTextButton(add, VXStyle::qssButton, VXI18nUtil::translate(QStringLiteral("#IDS_AddColorRange")),
+    VXUIHelper::setupIconTextButton(add, VXStyle::qssButton, tr_("#IDS_AddColorRange"),
                                     QStringLiteral(":/res/images/add.svg"), QStringLiteral(":/res/images/add_hover.svg"),
                                     QString());
     m_add = add;

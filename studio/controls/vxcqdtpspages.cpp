@@ -3,13 +3,15 @@
 #include "controlslogging.h"
 #include "vxconfig.h"
 #include "vxcontrolbase.h"
-#include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
+#include "vxtr.h"
 
 #include <QDebug>
 #include <QListWidget>
 #include <QShowEvent>
 #include <QVBoxLayout>
+
+using VXText::tr_;
 
 namespace {
 enum class Kind { Button, Choice, CustomCombo, Value };
@@ -37,7 +39,7 @@ void appendNotes(_tagVXPropertyItem *item, const QString &range, const QString &
     else if (kind == Kind::CustomCombo)
         rangeNote = range.section(QLatin1Char('_'), 0, 0);
     if (!rangeNote.isEmpty())
-        item->toolTip += QStringLiteral("  %1:%2").arg(VXI18nUtil::translate(QStringLiteral("#IDS_Range")), rangeNote);
+        item->toolTip += QStringLiteral("  %1:%2").arg(tr_("#IDS_Range"), rangeNote);
     QString defaultNote;
     if (kind == Kind::Value || kind == Kind::CustomCombo)
         defaultNote = defaultText;
@@ -45,7 +47,7 @@ void appendNotes(_tagVXPropertyItem *item, const QString &range, const QString &
         defaultNote = item->optionText(defaultText);
     if (!defaultNote.isEmpty())
         item->toolTip +=
-            QStringLiteral("  %1:%2").arg(VXI18nUtil::translate(QStringLiteral("#IDS_DefaultValue")), defaultNote);
+            QStringLiteral("  %1:%2").arg(tr_("#IDS_DefaultValue"), defaultNote);
 }
 
 _tagVXPropertyParam paramOf(const _tagVXPropertyItem *item, const QVariant &value)
@@ -66,7 +68,7 @@ QString intText(const QString &text)
     return QString::number(ok ? n : 0);
 }
 
-QString translated(const QString &text) { return VXI18nUtil::translate(text); }
+QString translated(const QString &text) { return tr_(text); }
 } // namespace
 
 QString deviceTextToolTip(const QString &plain)

@@ -6,9 +6,12 @@
 #include "spinboxex.h"
 #include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 
 #include <QHBoxLayout>
+
+using VXText::tr_;
 
 namespace {
 bool digitsOnly(const QString &text)
@@ -80,7 +83,7 @@ bool VXCustomSpinBox::init(QWidget *parent)
         largest = qMax(largest, data.toLongLong());
     }
     if (rangeForm) {
-        m_combo->addItem(VXI18nUtil::translate(QStringLiteral("#IDS_Custom")), QStringLiteral("-1"));
+        m_combo->addItem(tr_("#IDS_Custom"), QStringLiteral("-1"));
     } else {
         m_spin->hide();
         m_spin->setRange(int(qBound<qlonglong>(INT_MIN, smallest, INT_MAX)),

@@ -7,16 +7,18 @@
 #include "vxconfiglibpage.h"
 #include "vxdevicecommand.h"
 #include "vxdevicecontext.h"
-#include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
 #include "vxpropertywidget.h"
 #include "vxstyle.h"
+#include "vxtr.h"
 #include "wmessagebox.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+
+using VXText::tr_;
 
 namespace {
 const int kMetaTypes = [] {
@@ -87,9 +89,9 @@ void VXDefaultButton::onClicked()
     // first): asked before anything is changed.
     if (m_label && m_label->objectName() == QLatin1String("DFMDEF")) {
         const QPointer<VXDefaultButton> self(this);
-        if (WMessageBox::showMessage(VXI18nUtil::translate(QStringLiteral("#IDS_Tips")),
-                                     VXI18nUtil::translate(QStringLiteral("#IDS_RestoreDataFormat_Tips")),
-                                     VXI18nUtil::translate(QStringLiteral("#IDS_OK|Cancel")), 350)
+        if (WMessageBox::showMessage(tr_("#IDS_Tips"),
+                                     tr_("#IDS_RestoreDataFormat_Tips"),
+                                     tr_("#IDS_OK|Cancel"), 350)
                 != 1
             || !self)
             return;

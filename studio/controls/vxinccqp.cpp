@@ -1,14 +1,16 @@
 #include "vxinccqp.h"
 
 #include "comboboxex.h"
-#include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
 #include "vxfieldtexts.h"
 #include "vxsplit.h"
+#include "vxtr.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
+
+using VXText::tr_;
 
 bool VXInccqpControlBase::init(QWidget *parent)
 {
@@ -21,8 +23,8 @@ bool VXInccqpControlBase::init(QWidget *parent)
     m_grid->setContentsMargins(0, 0, 0, 0);
     m_grid->setSpacing(10);
     const QString headStyle = QStringLiteral("QLabel {font-size:14px;}");
-    auto *project = new QLabel(VXI18nUtil::translate(QStringLiteral("#IDS_VerifyProject")), m_editor);
-    auto *grade = new QLabel(VXI18nUtil::translate(QStringLiteral("#IDS_EvaluationThreshold")), m_editor);
+    auto *project = new QLabel(tr_("#IDS_VerifyProject"), m_editor);
+    auto *grade = new QLabel(tr_("#IDS_EvaluationThreshold"), m_editor);
     project->setStyleSheet(headStyle);
     grade->setStyleSheet(headStyle);
     m_grid->addWidget(project, 0, 0);
@@ -37,7 +39,7 @@ bool VXInccqpControlBase::init(QWidget *parent)
         auto *box = new QCheckBox(tr(standards[index]), m_editor);
         box->setProperty("N", entry);
         auto *combo = new ComboBoxEx(m_editor);
-        combo->addItem(VXI18nUtil::translate(QStringLiteral("#IDS_Disable")), 0);
+        combo->addItem(tr_("#IDS_Disable"), 0);
         combo->addItem(QStringLiteral("A"), 4);
         combo->addItem(QStringLiteral("B"), 3);
         combo->addItem(QStringLiteral("C"), 2);

@@ -4,11 +4,13 @@
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
 #include "vxdevicecontext.h"
-#include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
+#include "vxtr.h"
 
 #include <QCheckBox>
 #include <QVBoxLayout>
+
+using VXText::tr_;
 
 bool VXLedControl::init(QWidget *parent)
 {
@@ -39,7 +41,7 @@ bool VXLedControl::init(QWidget *parent)
     container->setFixedWidth(panel->widthForHeight(offered ? h - 30 : h));
     connect(panel.data(), &LedBasePanel::signal_change, this, &VXLedControl::slot_change);
     if (offered) {
-        selectAllBox = new QCheckBox(VXI18nUtil::translate(QStringLiteral("#IDS_SelectAll")), container);
+        selectAllBox = new QCheckBox(tr_("#IDS_SelectAll"), container);
         layout->addWidget(selectAllBox);
         connect(selectAllBox.data(), &QCheckBox::clicked, this, [this](bool on) {
             if (panel)

@@ -2,13 +2,15 @@
 
 #include "luasyntax.h"
 #include "vxdevicecommand.h"
-#include "vxi18nutil.h"
 #include "vxqsciscintilla.h"
 #include "vxdevicecontext.h"
 #include "vxedittohex.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 
 #include <Qsci/qscilexerlua.h>
+
+using VXText::tr_;
 
 namespace {
 VXScriptControl::Texts luaTexts()
@@ -48,7 +50,7 @@ bool VXLuaControl::checkScript(const QString &text, QString &error) const
         return true;
     if (text.size() > m_limit) {
         error = QStringLiteral("%1[%2].")
-                    .arg(VXI18nUtil::translate(QStringLiteral("#ID_FRDTEXT_LUAERROR1")))
+                    .arg(tr_("#ID_FRDTEXT_LUAERROR1"))
                     .arg(m_limit);
         return false;
     }

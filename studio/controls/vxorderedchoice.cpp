@@ -1,7 +1,7 @@
 #include "vxorderedchoice.h"
 
-#include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
+#include "vxtr.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -9,10 +9,12 @@
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
+using VXText::tr_;
+
 namespace {
 QPair<QString, QString> entry(const char *letter, const char *key)
 {
-    return {QString::fromLatin1(letter), VXI18nUtil::translate(QString::fromLatin1(key))};
+    return {QString::fromLatin1(letter), tr_(QString::fromLatin1(key))};
 }
 QPair<QString, QString> plain(const char *letter, const char *text)
 {

@@ -1,6 +1,6 @@
 #include "vxscriptassistance.h"
+#include "vxtr.h"
 
-#include "vxi18nutil.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDomDocument>
@@ -11,6 +11,8 @@
 #include <QListWidget>
 #include <QTextDocument>
 #include <QVBoxLayout>
+
+using VXText::tr_;
 
 VXAssistanceItem::VXAssistanceItem(const ScriptApiEntry *entry, int textWidth, QWidget *parent)
     : QWidget(parent), m_entry(entry)
@@ -25,7 +27,7 @@ VXAssistanceItem::VXAssistanceItem(const ScriptApiEntry *entry, int textWidth, Q
     title->setTextFormat(Qt::PlainText);
     title->setText(entry->name);
     const QString description =
-        VXI18nUtil::translate(QStringLiteral("#ID_FRDTEXT_Description")) + QStringLiteral(": ") + entry->description;
+        tr_("#ID_FRDTEXT_Description") + QStringLiteral(": ") + entry->description;
     auto *text = new QLabel(this);
     text->setWordWrap(true);
     text->setTextFormat(Qt::PlainText);
@@ -66,11 +68,11 @@ bool VXScriptAssistance::setup(const QString &path, const QStringList &names, in
     main->setContentsMargins(0, 0, 0, 0);
     auto *header = new QHBoxLayout;
     header->setContentsMargins(0, 0, 0, 0);
-    auto *title = new QLabel(VXI18nUtil::translate(QStringLiteral("#ID_FRDTEXT_INTERFACE_LIST")) + QLatin1Char(':'), this);
+    auto *title = new QLabel(tr_("#ID_FRDTEXT_INTERFACE_LIST") + QLatin1Char(':'), this);
     title->setStyleSheet(QStringLiteral("font-size:14px;"));
     m_search = new QLineEdit(this);
     m_search->setStyleSheet(QStringLiteral("font-size:14px;"));
-    m_search->setPlaceholderText(VXI18nUtil::translate(QStringLiteral("#IDS_Device_Searsh")));
+    m_search->setPlaceholderText(tr_("#IDS_Device_Searsh"));
     header->addWidget(title);
     header->addWidget(m_search);
     main->addLayout(header);
@@ -134,7 +136,7 @@ bool VXScriptAssistance::parseApiFile(const QString &path, QMap<QString, bool> &
         if (it.value())
             continue;
         m_entries.append(new ScriptApiEntry{it.key(), it.key(),
-                                            VXI18nUtil::translate(QStringLiteral("#ID_FRDTEXT_FunctionUndefined"))});
+                                            tr_("#ID_FRDTEXT_FunctionUndefined")});
     }
     return !m_entries.isEmpty();
 }

@@ -2,7 +2,6 @@
 
 #include "toastlabel.h"
 #include "vxdeviceconfigs.h"
-#include "vxi18nutil.h"
 #include "vxqsciscintilla.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
@@ -10,6 +9,7 @@
 #include "vxscriptassistance.h"
 #include "vxscriptfile.h"
 #include "vxstyle.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 
 #include <Qsci/qsciapis.h>
@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QVBoxLayout>
+
+using VXText::tr_;
 
 VXScriptControl::VXScriptControl(const Texts &texts, QObject *parent) : VXControlBase(parent), m_texts(texts) {}
 
@@ -57,7 +59,7 @@ bool VXScriptControl::build(QWidget *parent, const QStringList &names, QsciLexer
     tools->addWidget(m_status);
     tools->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Expanding));
     auto addButton = [&](const QString &key) {
-        auto *b = new QPushButton(VXI18nUtil::translate(key), m_container);
+        auto *b = new QPushButton(tr_(key), m_container);
         b->setStyleSheet(qssButton);
         b->setMinimumSize(80, 30);
         tools->addWidget(b);
@@ -164,14 +166,14 @@ void VXScriptControl::onLostFocus()
 void VXScriptControl::importScript()
 {
     const QStringList paths = VXUIHelper::showFileDialog(QStringLiteral("openfile"),
-                                                         VXI18nUtil::translate(m_texts.importCaption), m_texts.filter);
+                                                         tr_(m_texts.importCaption), m_texts.filter);
     if (paths.size() != 1 || !m_editor)
         return;
     QFile file(paths.first());
     // The editor keeps its script until the new one is read: a failed import must not
     // leave an empty script behind for the next focus loss to store.
     if (!file.open(QIODevice::ReadOnly)) {
-        ToastLabel::toast(m_container, VXI18nUtil::translate(m_texts.importFailed), 3000, 12, -1, -1);
+        ToastLabel::toast(m_container, tr_(m_texts.importFailed), 3000, 12, -1, -1);
         return;
     }
     const QString text = VXScriptFile::decode(file.readAll());
@@ -180,13 +182,13 @@ void VXScriptControl::importScript()
     checkStatus();
     saveScript(true);
     m_editor->setFocus();
-    ToastLabel::toast(m_container, VXI18nUtil::translate(m_texts.importDone), 3000, 12, -1, -1);
+    ToastLabel::toast(m_container, tr_(m_texts.importDone), 3000, 12, -1, -1);
 }
 
 void VXScriptControl::exportScript()
 {
     const QStringList paths = VXUIHelper::showFileDialog(QStringLiteral("savefile"),
-                                                         VXI18nUtil::translate(m_texts.exportCaption), m_texts.filter);
+                                                         tr_(m_texts.exportCaption), m_texts.filter);
     if (paths.size() != 1 || !m_editor)
         return;
     const QByteArray bytes = VXScriptFile::encode(m_editor->text());
@@ -194,6 +196,6 @@ void VXScriptControl::exportScript()
     bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
     ok = file.flush() && ok;
     file.close();
-    ToastLabel::toast(m_container, VXI18nUtil::translate(ok ? m_texts.exportDone : m_texts.exportFailed), 3000, 12,
+    ToastLabel::toast(m_container, tr_(ok ? m_texts.exportDone : m_texts.exportFailed), 3000, 12,
                       -1, -1);
 }

@@ -4,11 +4,13 @@
 #include "vxcustomspinbox.h"
 #include "vxdevicecommand.h"
 #include "vxdevicecontext.h"
-#include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
+#include "vxtr.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
+
+using VXText::tr_;
 
 VXVIBRAT::VXVIBRAT(QObject *parent) : VXControlBase(parent) {}
 
@@ -22,7 +24,7 @@ bool VXVIBRAT::init(QWidget *parent)
     m_spin->m_clampToMaximum = true;
     m_spin->setMinimumWidth(100);
     layout->addWidget(m_spin);
-    m_button = new QPushButton(VXI18nUtil::translate(QStringLiteral("#ID_FRDTEXT_SET_VIBRAT")), m_container);
+    m_button = new QPushButton(tr_("#ID_FRDTEXT_SET_VIBRAT"), m_container);
     m_button->setFixedWidth(100);
     m_button->setCursor(Qt::PointingHandCursor);
     // With a border of its own the sheet draws the flat grey; without one the native

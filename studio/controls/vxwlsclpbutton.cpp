@@ -5,13 +5,15 @@
 #include "vxdeviceconnector.h"
 #include "vxdevicecontext.h"
 #include "vxhostwindow.h"
-#include "vxi18nutil.h"
 #include "vxnotifier.h"
 #include "vxpropertyinfo.h"
 #include "vxpropertywidget.h"
+#include "vxtr.h"
 #include "wmessagebox.h"
 
 #include <QPushButton>
+
+using VXText::tr_;
 
 bool VXWLSCLPButton::init(QWidget *parent)
 {
@@ -27,9 +29,9 @@ void VXWLSCLPButton::onClicked()
     // The device restarts with what it has saved: unsaved changes are asked about first.
     if (VXPropertyWidget *page = propertyWidget(); page && !page->settlePendingChanges())
         return;
-    if (WMessageBox::showMessage(VXI18nUtil::translate(QStringLiteral("#IDS_Tips")),
-                                 VXI18nUtil::translate(QStringLiteral("#IDS_WLSCLP_Reboot")),
-                                 VXI18nUtil::translate(QStringLiteral("#IDS_OK|Cancel")), 350)
+    if (WMessageBox::showMessage(tr_("#IDS_Tips"),
+                                 tr_("#IDS_WLSCLP_Reboot"),
+                                 tr_("#IDS_OK|Cancel"), 350)
         != 1)
         return;
     const QPointer<VXDeviceCommand> command = VXDeviceContext::commandOf(this);

@@ -1,10 +1,12 @@
 #include "dataformatcmdconfig.h"
 
-#include "vxi18nutil.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 
 #include <QFile>
 #include <QXmlStreamReader>
+
+using VXText::tr_;
 
 namespace {
 
@@ -69,7 +71,7 @@ const QStringList &counted4()
     return l;
 }
 
-QString translated(const QString &key) { return VXI18nUtil::translate(key); }
+QString translated(const QString &key) { return tr_(key); }
 
 } // namespace
 

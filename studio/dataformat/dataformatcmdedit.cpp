@@ -3,8 +3,8 @@
 #include "asciiinputwidget.h"
 #include "keyboardwidget.h"
 #include "toastlabel.h"
-#include "vxi18nutil.h"
 #include "vxstyle.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 
 #include <QHBoxLayout>
@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+
+using VXText::tr_;
 
 namespace {
 const QString kChar = QStringLiteral("CHAR");
@@ -213,8 +215,8 @@ DataFormatCmdEdit::DataFormatCmdEdit(QWidget *parent) : QWidget(parent)
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->addStretch(1);
-    m_btnUpdate = new QPushButton(VXI18nUtil::translate(QStringLiteral("#IDS_Update")), top);
-    m_btnAdd = new QPushButton(VXI18nUtil::translate(QStringLiteral("#IDS_Add")), top);
+    m_btnUpdate = new QPushButton(tr_("#IDS_Update"), top);
+    m_btnAdd = new QPushButton(tr_("#IDS_Add"), top);
     m_btnUpdate->setObjectName(QStringLiteral("btnUpdate"));
     m_btnAdd->setObjectName(QStringLiteral("btnAdd"));
     for (QPushButton *b : {m_btnUpdate, m_btnAdd}) {
@@ -249,10 +251,10 @@ bool DataFormatCmdEdit::setCmd(DataFormatCmdConfig *palette, const QString &cmd)
     m_focused = nullptr;
     VXUIHelper::clearWidgetLayout(m_paramArea);
     if (!palette || cmd.isEmpty()) {
-        m_description->setText(VXI18nUtil::translate(QStringLiteral("#IDS_RuleHelper_Tips")));
+        m_description->setText(tr_("#IDS_RuleHelper_Tips"));
         return false;
     }
-    m_description->setText(VXI18nUtil::translate(QStringLiteral("#IDS_RuleHelper")) + cmd + QStringLiteral(" - ")
+    m_description->setText(tr_("#IDS_RuleHelper") + cmd + QStringLiteral(" - ")
                            + palette->cmdDescription(cmd));
     for (const DataFormatCmdParam &p : palette->cmdParams(cmd))
         m_paramArea->layout()->addWidget(createParamWidget(p));
@@ -330,7 +332,7 @@ bool DataFormatCmdEdit::editCmdItem(DataFormatCmdConfig *palette, QListWidgetIte
 
 void DataFormatCmdEdit::refuse()
 {
-    const QString text = VXI18nUtil::translate(QStringLiteral("#IDS_DataFormat_InputUncorrect"));
+    const QString text = tr_("#IDS_DataFormat_InputUncorrect");
     ToastLabel::toast(this, text, 3000, 12);
     emit inputRefused(text);
 }

@@ -1,6 +1,6 @@
 #include "keyboardwidget.h"
 
-#include "vxi18nutil.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 
 #include <QCoreApplication>
@@ -11,6 +11,8 @@
 #include <QSpacerItem>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+using VXText::tr_;
 
 namespace {
 
@@ -288,8 +290,8 @@ QWidget *KeyboardWidget::buildPage(bool euro)
 
 void KeyboardWidget::initUi()
 {
-    m_btnUSA->setText(VXI18nUtil::translate(QStringLiteral("#IDS_Keyboard_USA")));
-    m_btnEuro->setText(VXI18nUtil::translate(QStringLiteral("#IDS_Keyboard_Euro")));
+    m_btnUSA->setText(tr_("#IDS_Keyboard_USA"));
+    m_btnEuro->setText(tr_("#IDS_Keyboard_Euro"));
     const QString family = VXUIHelper::defaultFontFamily();
     m_widgetTab->setStyleSheet(
         QStringLiteral("QPushButton{width:90px; height:22px; font-family:'%1';font-size:14px; border-radius:0px; "

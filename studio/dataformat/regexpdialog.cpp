@@ -2,7 +2,6 @@
 
 #include "regexpitem.h"
 #include "regexpwidget.h"
-#include "vxi18nutil.h"
 #include "vxstyle.h"
 #include "vxtr.h"
 #include "vxuihelper.h"
@@ -85,7 +84,7 @@ bool RegExpDialog::validateRegExp(const QString &pattern, QString &errorText, in
     if (re.isValid())
         return true;
     errorText = QStringLiteral("%1:%2").arg(tr_("#IDS_REGEXP_ERROR_REGEX"),
-                                           VXI18nUtil::translate(QStringLiteral("#") + re.errorString()));
+                                           tr_(QStringLiteral("#") + re.errorString()));
     errorOffset = re.patternErrorOffset();
     if (errorOffset != -1)
         errorText += QStringLiteral(" %1 %2").arg(tr_("#IDS_REGEXP_AT_POSITION")).arg(errorOffset);

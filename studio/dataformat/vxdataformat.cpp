@@ -6,14 +6,16 @@
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
 #include "vxdevicecontext.h"
-#include "vxi18nutil.h"
 #include "vxlicensecode.h"
 #include "vxpropertyinfo.h"
 #include "vxstyle.h"
+#include "vxtr.h"
 
 #include <QHBoxLayout>
 #include <QMap>
 #include <QPushButton>
+
+using VXText::tr_;
 
 namespace {
 // The name of the frame kind that edits the device, as the control reports it.
@@ -37,7 +39,7 @@ bool VXDataFormat::init(QWidget *parent)
     auto *inner = new QHBoxLayout;
     inner->setContentsMargins(0, 0, 0, 0);
     inner->setAlignment(Qt::AlignRight);
-    m_button = new QPushButton(VXI18nUtil::translate(QStringLiteral("#IDS_Setting")), m_container);
+    m_button = new QPushButton(tr_("#IDS_Setting"), m_container);
     m_button->setObjectName(QStringLiteral("btnDataFormatSetting"));
     m_button->setCursor(Qt::PointingHandCursor);
     m_button->setStyleSheet(VXStyle::qssPrimaryButton);

@@ -4,15 +4,17 @@
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
 #include "vxdevicecontext.h"
-#include "vxi18nutil.h"
 #include "vxnotifier.h"
 #include "vxpropertyinfo.h"
+#include "vxtr.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+using VXText::tr_;
 
 namespace {
 
@@ -60,16 +62,16 @@ bool VXLicenseCode::init(QWidget *parent)
     m_container = new QWidget(parent);
     auto *column = new QVBoxLayout(m_container);
     column->setContentsMargins(0, 0, 0, 0);
-    m_ckbAdvanced = new QCheckBox(VXI18nUtil::translate(QStringLiteral("#IDS_DataFormat_Advanced_Enable")), m_container);
-    m_ckbExtract = new QCheckBox(VXI18nUtil::translate(QStringLiteral("#IDS_DataFormat_Extract_Enable")), m_container);
+    m_ckbAdvanced = new QCheckBox(tr_("#IDS_DataFormat_Advanced_Enable"), m_container);
+    m_ckbExtract = new QCheckBox(tr_("#IDS_DataFormat_Extract_Enable"), m_container);
     m_ckbAdvanced->setObjectName(QStringLiteral("ckbAdvanced"));
     m_ckbExtract->setObjectName(QStringLiteral("ckbExtract"));
     column->addWidget(m_ckbAdvanced);
     column->addWidget(m_ckbExtract);
     auto *row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
-    m_btnInfo = new QPushButton(VXI18nUtil::translate(QStringLiteral("#IDS_LicenseCodeInfo")), m_container);
-    m_btnClear = new QPushButton(VXI18nUtil::translate(QStringLiteral("#IDS_Clear")), m_container);
+    m_btnInfo = new QPushButton(tr_("#IDS_LicenseCodeInfo"), m_container);
+    m_btnClear = new QPushButton(tr_("#IDS_Clear"), m_container);
     m_btnInfo->setObjectName(QStringLiteral("btnLicenseCodeInfo"));
     m_btnClear->setObjectName(QStringLiteral("btnLicenseCodeClear"));
     for (QPushButton *b : {m_btnInfo.data(), m_btnClear.data()}) {
@@ -292,5 +294,5 @@ void VXLicenseCode::onClearDeviceResult(QPointer<VXLicenseCode> control, VXDevic
     }
     VXNotifier::closeWaitting();
     VXNotifier::toast(
-        VXI18nUtil::translate(QStringLiteral("#IDS_SaveChangedCmds_Failed_2")), 3000, 12);
+        tr_("#IDS_SaveChangedCmds_Failed_2"), 3000, 12);
 }

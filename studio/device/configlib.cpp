@@ -6,9 +6,11 @@
 #include "vxdevicevalues.h"
 #include "vxeditjournal.h"
 #include "vxeditsender.h"
-#include "vxi18nutil.h"
+#include "vxtr.h"
 
 #include <QtEndian>
+
+using VXText::tr_;
 
 namespace {
 qint16 read16(const QByteArray &b, int at)
@@ -209,7 +211,7 @@ bool ConfigLib::makeHistoryEntry(ChangedCmdInfo &entry)
         return false;
     const QByteArray block = toBlock();
     entry.cmd = QStringLiteral("MPCADD");
-    entry.name = VXI18nUtil::translate(QStringLiteral("#IDS_ConfigLib"));
+    entry.name = tr_("#IDS_ConfigLib");
     entry.value = block;
     entry.displayValue = block;
     return true;
@@ -224,7 +226,7 @@ bool ConfigLib::takeEdit(const QString &key, ChangedCmdInfo &entry)
         setValue(key, entry.value, false);
     const QByteArray block = toBlock();
     entry.cmd = QStringLiteral("MPCADD");
-    entry.name = VXI18nUtil::translate(QStringLiteral("#IDS_ConfigLib"));
+    entry.name = tr_("#IDS_ConfigLib");
     entry.value = block;
     entry.displayValue = block;
     return true;

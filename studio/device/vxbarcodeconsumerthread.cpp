@@ -2,12 +2,14 @@
 
 #include "devicelogging.h"
 #include "vxdeviceconnector.h"
+#include "vxtr.h"
 
-#include "vxi18nutil.h"
 
 #include <QDebug>
 
 #include <cstring>
+
+using VXText::tr_;
 
 // ---- ring -----------------------------------------------------------------------------
 
@@ -182,7 +184,7 @@ void BarcodeParse::setConfigLibNames(const QMap<int, QString> &names, bool flag)
     m_libNames = names;
     m_libFlag = flag;
     if (flag)
-        m_currentLibText = VXI18nUtil::translate(QStringLiteral("#IDS_CurrentConfigLib"));
+        m_currentLibText = tr_("#IDS_CurrentConfigLib");
 }
 
 void BarcodeParse::setOwner(const QString &sn, const QString &ip, const QString &mac)

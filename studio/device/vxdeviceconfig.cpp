@@ -1,11 +1,13 @@
 #include "vxdeviceconfig.h"
 
 #include "vxconfig.h"
-#include "vxi18nutil.h"
+#include "vxtr.h"
 
 #include <QDomDocument>
 #include <QFile>
 #include <QXmlStreamReader>
+
+using VXText::tr_;
 
 namespace {
 constexpr qint64 MaxRuleFileBytes = 16 * 1024 * 1024;
@@ -201,7 +203,7 @@ bool VXDeviceConfig::readUILayout(const QString &path, const QString &section,
                 continue;
             QMap<QString, QString> entry{{QStringLiteral("id"), id}};
             if (tool.hasAttribute(QStringLiteral("text")))
-                entry.insert(QStringLiteral("text"), VXI18nUtil::translate(tool.attribute(QStringLiteral("text"))));
+                entry.insert(QStringLiteral("text"), tr_(tool.attribute(QStringLiteral("text"))));
             for (const char *key : {"icon", "property"})
                 if (tool.hasAttribute(QLatin1String(key)))
                     entry.insert(QLatin1String(key), tool.attribute(QLatin1String(key)));

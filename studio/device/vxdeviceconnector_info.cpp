@@ -1,6 +1,8 @@
 #include "vxdeviceconnector.h"
+#include "vxtr.h"
 
-#include "vxi18nutil.h"
+using VXText::tr_;
+
 
 namespace {
 struct InfoLine
@@ -98,7 +100,7 @@ QString endedLines(QString text)
 QString translateLabel(QString label)
 {
     for (const auto &row : kLabelTranslations)
-        label.replace(QLatin1String(row[1]), VXI18nUtil::translate(QLatin1String(row[0])));
+        label.replace(QLatin1String(row[1]), tr_(row[0]));
     return label;
 }
 } // namespace
@@ -121,8 +123,8 @@ void VXDeviceConnector::translateInfoLabels(QString &text)
     QStringList lines = text.split(QStringLiteral("\r\n"));
     for (QString &line : lines) {
         if (line == offlineLine) {
-            line = VXI18nUtil::translate(QStringLiteral("#IDS_ProductStatus")) + QLatin1Char(':')
-                + VXI18nUtil::translate(QStringLiteral("#IDS_ProductOffline"));
+            line = tr_("#IDS_ProductStatus") + QLatin1Char(':')
+                + tr_("#IDS_ProductOffline");
             continue;
         }
         const int colon = line.indexOf(QLatin1Char(':'));
@@ -159,7 +161,7 @@ QString VXDeviceConnector::deviceInfoText() const
     if (lookupInfo(m_info, QStringLiteral("COM"), com)) {
         // The label's own colon is the language's (full width in Chinese); the line's is ":",
         // where the readers of this text split label from value.
-        QString label = VXI18nUtil::translate(QStringLiteral("#IDS_COMPort")).trimmed();
+        QString label = tr_("#IDS_COMPort").trimmed();
         while (label.endsWith(QLatin1Char(':')) || label.endsWith(QChar(0xFF1A)))
             label.chop(1);
         text += label + QLatin1Char(':') + com + QLatin1String("\r\n");

@@ -4,10 +4,12 @@
 #include "vxdeviceconnector.h"
 #include "vxdevicequeue.h"
 #include "vxdevicesync.h"
-#include "vxi18nutil.h"
 #include "vxnotifier.h"
 #include "vxpageitem.h"
 #include "vxsavesequence.h"
+#include "vxtr.h"
+
+using VXText::tr_;
 
 VXDeviceContext::VXDeviceContext(Editor editor, QObject *parent)
     : VXPageDeviceLink(parent), m_editor(editor)
@@ -38,7 +40,7 @@ void VXDeviceContext::notify(const QObject *object, const QString &textKey)
     if (const VXDeviceContext *context = of(object))
         context->toast(textKey);
     else
-        VXNotifier::toast(VXI18nUtil::translate(textKey), 3000, 12, -1, -1);
+        VXNotifier::toast(tr_(textKey), 3000, 12, -1, -1);
 }
 
 QString VXDeviceContext::editorName(Editor editor)
@@ -67,7 +69,7 @@ void VXDeviceContext::locateSetting(const VXPageItem &item) const
 
 void VXDeviceContext::toast(const QString &textKey) const
 {
-    const QString text = VXI18nUtil::translate(textKey);
+    const QString text = tr_(textKey);
     if (m_notify)
         m_notify(text);
     else

@@ -10,7 +10,6 @@
 #include "vxdeviceresource.h"
 #include "vxdevicevalues.h"
 #include "vxeditjournal.h"
-#include "vxi18nutil.h"
 #include "vxlayoutcondition.h"
 #include "vxmodellink.h"
 #include "vxpageitem.h"
@@ -18,11 +17,14 @@
 #include "vxpropertyvalue.h"
 #include "vxpropertywidget.h"
 #include "vxtoolcatalogue.h"
+#include "vxtr.h"
 
 #include <QHash>
 #include <QStringView>
 
 #include <cstring>
+
+using VXText::tr_;
 
 namespace {
 enum ControlKind { ButtonKind, ChoiceKind, CustomChoiceKind, FreeKind };
@@ -101,10 +103,10 @@ private:
     static QString label(QString BindPass::*slot, const QString &key)
     {
         if (!s_current)
-            return VXI18nUtil::translate(key);
+            return tr_(key);
         QString &text = s_current->*slot;
         if (text.isNull())
-            text = VXI18nUtil::translate(key);
+            text = tr_(key);
         return text;
     }
 
@@ -436,7 +438,7 @@ bool VXDevicePages::buildPageItems()
                     if (!event.isEmpty() && !layoutConditionStore()->isEventSatisfied(event))
                         continue;
                     m_pageItems.insert(item->id,
-                                       VXPageItem{item->id, VXI18nUtil::translate(item->displayName),
+                                       VXPageItem{item->id, tr_(item->displayName),
                                                   item->stringList, item->controlType,
                                                   item->attribute(QStringLiteral("Reboot")).toInt(),
                                                   isSymbologyPage(pageName) ? QStringLiteral("Page Global Settings")

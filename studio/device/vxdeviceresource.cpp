@@ -11,6 +11,7 @@
 #include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
 #include "vxsettings.h"
+#include "vxtr.h"
 
 #include <limits>
 #include "vxdevicepages.h"
@@ -24,6 +25,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+
+using VXText::tr_;
 
 VXDeviceResource::VXDeviceResource(QPointer<VXDeviceConnector> connector, QObject *parent)
     : QObject(parent), m_connector(connector)
@@ -217,9 +220,9 @@ bool VXDeviceResource::translatePageSet(_tagVXPropertyInfo *info)
     if (!info)
         return false;
     for (_tagVXPropertyPage *page : qAsConst(info->pages)) {
-        page->displayName = VXI18nUtil::translate(page->displayName);
+        page->displayName = tr_(page->displayName);
         for (_tagVXPropertyGroup *group : qAsConst(page->groups)) {
-            group->displayName = VXI18nUtil::translate(group->displayName);
+            group->displayName = tr_(group->displayName);
             for (_tagVXPropertyItem *item : qAsConst(group->items))
                 translateItem(item);
         }
@@ -231,8 +234,8 @@ bool VXDeviceResource::translateItem(_tagVXPropertyItem *item)
 {
     if (!item)
         return false;
-    item->displayName = VXI18nUtil::translate(item->displayName);
-    item->stringList = VXI18nUtil::translate(item->stringList);
+    item->displayName = tr_(item->displayName);
+    item->stringList = tr_(item->stringList);
     return true;
 }
 

@@ -9,14 +9,16 @@
 #include "vxmodellink.h"
 
 #include "devicelogging.h"
-#include "vxi18nutil.h"
 #include "vxsplit.h"
+#include "vxtr.h"
 
 #include <QDebug>
 #include <QRect>
 #include <QRegularExpression>
 
 #include <limits>
+
+using VXText::tr_;
 
 namespace {
 // More ROIs than any reader offers: a larger count in the device's ranges is not trusted
@@ -199,7 +201,7 @@ bool VXDeviceImages::setROIData(int mode, const QVariant &data)
             return false;
         ChangedCmdInfo info;
         info.cmd = QStringLiteral("CADMRI");
-        info.name = VXI18nUtil::translate(QStringLiteral("#IDS_CADMRI"));
+        info.name = tr_("#IDS_CADMRI");
         info.value = text;
         _struResultUserDatas callbacks;
         return m_edits.setCmdValue(info, callbacks, nullptr);
@@ -236,7 +238,7 @@ bool VXDeviceImages::setROIData(int mode, const QVariant &data)
     QVector<ChangedCmdInfo> changes;
     QVariantMap area;
     for (const Edge &e : qAsConst(edges)) {
-        addRoiChange(QLatin1String(e.cmd), VXI18nUtil::translate(QLatin1String(e.key)), e.value, changes);
+        addRoiChange(QLatin1String(e.cmd), tr_(e.key), e.value, changes);
         area.insert(QLatin1String(e.cmd), e.value);
     }
     if (changes.isEmpty())

@@ -22,13 +22,15 @@
 #include "vxdevicevalues.h"
 #include "vxeditjournal.h"
 #include "vxeditsender.h"
-#include "vxi18nutil.h"
 #include "vxmodellink.h"
 #include "vxsplit.h"
+#include "vxtr.h"
 
 #include <QDebug>
 
 #include <array>
+
+using VXText::tr_;
 
 namespace {
 // The IPP SET value a device may report in its old form, and the form pages expect.
@@ -380,7 +382,7 @@ bool VXDeviceSync::rereadAfterReconnect(QStringList *dropped)
                 shown.append(e.cmd);
             const QString named = e.name.isEmpty() ? m_pages.builtPageItems().value(e.cmd).displayName : e.name;
             texts.append(named.isEmpty() ? e.cmd
-                                         : QStringLiteral("%1 (%2)").arg(VXI18nUtil::translate(named), e.cmd));
+                                         : QStringLiteral("%1 (%2)").arg(tr_(named), e.cmd));
         }
         if (!shown.isEmpty())
             m_link.cmdChanged(shown, false);

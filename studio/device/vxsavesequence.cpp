@@ -17,14 +17,16 @@
 #include "vxdevicesync.h"
 #include "vxdevicevalues.h"
 #include "vxeditjournal.h"
-#include "vxi18nutil.h"
 #include "vxmodellink.h"
+#include "vxtr.h"
 #include <QRegularExpression>
 #include <QSet>
 
 #include <QDebug>
 
 #include <cstring>
+
+using VXText::tr_;
 
 namespace {
 QStringList frameCommands(const QByteArray &frame)
@@ -85,8 +87,8 @@ QString VXSaveSequence::keptText(const QMap<QString, QByteArray> &kept, const QM
     QStringList lines;
     for (auto it = kept.constBegin(); it != kept.constEnd(); ++it) {
         const QString name = names.value(it.key());
-        lines.append(VXI18nUtil::translate(QStringLiteral("#IDS_Text_NotEmptied"))
-                         .arg(name.isEmpty() ? it.key() : VXI18nUtil::translate(name), QString::fromUtf8(*it)));
+        lines.append(tr_("#IDS_Text_NotEmptied")
+                         .arg(name.isEmpty() ? it.key() : tr_(name), QString::fromUtf8(*it)));
     }
     return lines.join(QLatin1Char('\n'));
 }
@@ -249,7 +251,7 @@ bool VXSaveSequence::checkInterfaceChange(QString *message)
             view.insert(e.cmd, e.value.toString());
     const auto say = [message](const char *key) {
         if (message)
-            *message = VXI18nUtil::translate(QLatin1String(key));
+            *message = tr_(key);
         return true;
     };
     if (hasInfo("offLine"))
@@ -296,9 +298,9 @@ bool VXSaveSequence::formatCmdFailText(const QStringList &failed, bool save, QSt
 {
     if (failed.isEmpty())
         return false;
-    QStringList parts{VXI18nUtil::translate(save ? QStringLiteral("#IDS_CmdSave_Fail")
+    QStringList parts{tr_(save ? QStringLiteral("#IDS_CmdSave_Fail")
                                                  : QStringLiteral("#IDS_CmdRestore_Fail"))};
-    const QString cmdWord = VXI18nUtil::translate(QStringLiteral("#IDS_Cmd"));
+    const QString cmdWord = tr_("#IDS_Cmd");
     for (const QString &c : failed) {
         // A value left out names itself and why; the device's refusals name the command.
         const QString why = m_leftOut.take(c);
@@ -683,7 +685,7 @@ QString VXSaveSequence::rangeRefusal(const QString &cmd, const QByteArray &value
         const qlonglong v = value.trimmed().toLongLong(&ok);
         if (ok && v >= lo && v <= hi)
             return QString();
-        return VXI18nUtil::translate(QStringLiteral("#IDS_Value_OutOfRange"))
+        return tr_("#IDS_Value_OutOfRange")
             .arg(name, QString::fromUtf8(value.left(32)), QString::number(lo), QString::number(hi));
     }
     // The device counts a text's length in the bytes it is sent.
@@ -692,7 +694,7 @@ QString VXSaveSequence::rangeRefusal(const QString &cmd, const QByteArray &value
         return QString();
     const QString shown = item->secret ? QString(QString::fromUtf8(value).size(), QLatin1Char('*'))
                                        : QString::fromUtf8(value.left(64));
-    return VXI18nUtil::translate(QStringLiteral("#IDS_Text_LengthOutOfRange"))
+    return tr_("#IDS_Text_LengthOutOfRange")
         .arg(name, shown, QString::number(length), QString::number(lo), QString::number(hi));
 }
 

@@ -13,16 +13,18 @@
 #include "vxdevicevalues.h"
 #include "vxeditjournal.h"
 #include "vxeditsender.h"
-#include "vxi18nutil.h"
 #include "vxmodellink.h"
 #include "vxsavesequence.h"
 #include "vxsettingsfile.h"
+#include "vxtr.h"
 
 #include <QDebug>
 #include <QDomDocument>
 #include <QFile>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
+
+using VXText::tr_;
 
 namespace {
 constexpr qint64 MaxImportBytes = 16 * 1024 * 1024;
@@ -141,9 +143,9 @@ int VXSettingsFile::checkImportFile(const QString &path, QStringList &unknown)
     collectCmdItems(items, all, true);
     if (m_caps.isSupportMPCADD()) {
         if (!items.contains(QStringLiteral("MPCADD")))
-            items.insert(QStringLiteral("MPCADD"), VXPageItem{QStringLiteral("MPCADD"), VXI18nUtil::translate(QStringLiteral("#IDS_ConfigLib"))});
+            items.insert(QStringLiteral("MPCADD"), VXPageItem{QStringLiteral("MPCADD"), tr_("#IDS_ConfigLib")});
         if (!items.contains(QStringLiteral("CADMRI")))
-            items.insert(QStringLiteral("CADMRI"), VXPageItem{QStringLiteral("CADMRI"), VXI18nUtil::translate(QStringLiteral("#IDS_CADMRI"))});
+            items.insert(QStringLiteral("CADMRI"), VXPageItem{QStringLiteral("CADMRI"), tr_("#IDS_CADMRI")});
     }
     if (items.contains(QStringLiteral("LUAQRY")))
         items.insert(QStringLiteral("LUAADD"), VXPageItem{QStringLiteral("LUAADD"), QStringLiteral("LUAADD")});
@@ -235,7 +237,7 @@ bool VXSettingsFile::importSettings(const QString &path, QStringList &failed)
                 }
                 ChangedCmdInfo entry{name, QString(), value, value, 0};
                 if (name == QLatin1String("CADMRI"))
-                    entry.name = VXI18nUtil::translate(QStringLiteral("#IDS_CADMRI"));
+                    entry.name = tr_("#IDS_CADMRI");
                 if (name == QLatin1String("ATLPAS"))
                     special.append(name);
                 changed.append(entry);

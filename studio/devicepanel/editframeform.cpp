@@ -2,7 +2,7 @@
 
 #include "popuphoverguard.h"
 #include "vxhostwindow.h"
-#include "vxi18nutil.h"
+#include "vxtr.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -10,6 +10,8 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+using VXText::tr_;
 
 EditFrameForm EditFrameForm::build(QWidget *frame, const char *layoutName)
 {
@@ -60,7 +62,7 @@ QMenu *replaceMenu(QToolButton *button)
 
 QAction *addEntry(QMenu *menu, const char *textKey, const char *objectName)
 {
-    QAction *a = menu->addAction(VXI18nUtil::translate(QLatin1String(textKey)));
+    QAction *a = menu->addAction(tr_(textKey));
     a->setObjectName(QLatin1String(objectName));
     return a;
 }

@@ -9,8 +9,8 @@
 #include "visionroipolygon.h"
 #include "visionroirectex.h"
 #include "visionroiring.h"
-#include "vxi18nutil.h"
 #include "vxroistrings.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 
 #include <QAction>
@@ -23,6 +23,8 @@
 #include <QSet>
 
 #include <algorithm>
+
+using VXText::tr_;
 
 namespace {
 
@@ -215,7 +217,7 @@ bool VisionROIKit::setROIAttributes(const QVariant &attributes)
     m_armed = shapeTypeCode(m_roiShape);
     if (m_roiShape == QLatin1String("#"))
         removeNodeROIs(m_nodeId, m_roiType);
-    emit msgNotified(2, m_armed != 0 ? VXI18nUtil::translate(QStringLiteral("#IDS_MoveViewPortTips")) : QString());
+    emit msgNotified(2, m_armed != 0 ? tr_("#IDS_MoveViewPortTips") : QString());
     return true;
 }
 
@@ -621,7 +623,7 @@ bool VisionROIKit::contextMenu(QGraphicsSceneContextMenuEvent *event)
         return false;
     QMenu menu;
     menu.setObjectName(QStringLiteral("vx_vision_roimenu"));
-    QAction *remove = menu.addAction(VXI18nUtil::translate(QStringLiteral("#IDS_Remove")));
+    QAction *remove = menu.addAction(tr_("#IDS_Remove"));
     connect(remove, &QAction::triggered, this, &VisionROIKit::OnMenuActionTriggered);
     menu.exec(event->screenPos());
     return true;

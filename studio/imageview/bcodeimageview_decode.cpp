@@ -8,14 +8,16 @@
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
 #include "vxdevicekit.h"
-#include "vxi18nutil.h"
 #include "vxnotifier.h"
 #include "vxsplit.h"
+#include "vxtr.h"
 
 #include <QBuffer>
 #include <QDebug>
 #include <QPixmap>
 #include <QThread>
+
+using VXText::tr_;
 
 namespace {
 // Decodes one raw image through the kit by device id: the worker never touches GUI objects.
@@ -103,7 +105,7 @@ void BCodeImageViewPrivate::decodeImage()
         wall->setNewestFileText(file);
     }
     VXNotifier::showWaitting(
-        VXI18nUtil::translate(QStringLiteral("#IDS_LoadImage_ing")), QString());
+        tr_("#IDS_LoadImage_ing"), QString());
     auto *thread = new QThread;
     auto *worker = new DecodeWorker(deviceId, raw, size);
     worker->moveToThread(thread);

@@ -7,10 +7,10 @@
 #include "bcodeimagewidget.h"
 #include "diskspacemonitorthread.h"
 #include "imageviewlogging.h"
-#include "vxi18nutil.h"
 #include "vxnotifier.h"
 #include "vxsettings.h"
 #include "vxsplit.h"
+#include "vxtr.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -20,6 +20,8 @@
 #include <cctype>
 
 #include <memory>
+
+using VXText::tr_;
 
 namespace imagesave {
 
@@ -101,7 +103,7 @@ void BCodeImageViewPrivate::saveImageFile(QString &path, int &quality, const QSt
         folder += QLatin1Char('/');
     // No folder set must not mean the file-system root.
     if (folder == QLatin1String("/") || (!QDir(folder).exists() && !QDir().mkpath(folder))) {
-        VXNotifier::toast(VXI18nUtil::translate(QStringLiteral("#IDS_Create_Dir_Error"))
+        VXNotifier::toast(tr_("#IDS_Create_Dir_Error")
                 + QLatin1Char(':') + folder,
             3000, 12);
         return;
@@ -120,7 +122,7 @@ void BCodeImageViewPrivate::saveShownImage(const QString &path, int quality)
         return;
     const bool allowed = imagesave::saveAllowed(path);
     const QString text =
-        allowed ? path : VXI18nUtil::translate(QStringLiteral("#IDS_DiskFullForImage_Warming"));
+        allowed ? path : tr_("#IDS_DiskFullForImage_Warming");
     if (imageWidget())
         imageWidget()->addMark({QStringLiteral("IMGTGT"), QStringLiteral("string"), text.toUtf8(), true});
     if (!wall)

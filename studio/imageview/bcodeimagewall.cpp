@@ -5,9 +5,9 @@
 #include "imageviewlogging.h"
 #include "sqlitedbmanager.h"
 #include "toastlabel.h"
-#include "vxi18nutil.h"
 #include "vximage.h"
 #include "vxsettings.h"
+#include "vxtr.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -30,6 +30,8 @@
 
 #include <atomic>
 #include <cstring>
+
+using VXText::tr_;
 
 namespace {
 BCodeImageWall::SaveDialogHook g_saveDialogHook;
@@ -165,11 +167,11 @@ void BCodeWallItem::showEntry(int slot, BCodeWallData *data)
     m_data = data;
     // The picture carries no words: the tip says which image it is, or that the slot waits.
     if (m_data)
-        setToolTip(VXI18nUtil::translate(QStringLiteral("#IDS_ImageWall_ItemTip"))
+        setToolTip(tr_("#IDS_ImageWall_ItemTip")
                        .arg(m_slot, 2, 10, QLatin1Char('0'))
                        .arg(QLocale().toString(m_data->received.time(), QStringLiteral("HH:mm:ss"))));
     else
-        setToolTip(VXI18nUtil::translate(QStringLiteral("#IDS_ImageWall_EmptyTip")));
+        setToolTip(tr_("#IDS_ImageWall_EmptyTip"));
     update();
 }
 
@@ -467,7 +469,7 @@ void BCodeImageWall::saveCheckedImageAs(int imageFormat)
     const QString proposed = QDir(folder).filePath(
         QStringLiteral("Image_") + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss_zzz")));
     QString selected;
-    const QString caption = VXI18nUtil::translate(QStringLiteral("#IDS_SaveImage"));
+    const QString caption = tr_("#IDS_SaveImage");
     QString chosen = g_saveDialogHook ? g_saveDialogHook(proposed, filter, &selected)
                                       : QFileDialog::getSaveFileName(nullptr, caption, proposed, filter, &selected);
     if (chosen.isEmpty())
@@ -491,7 +493,7 @@ void BCodeImageWall::onSaveFinished(bool success, const QString &savePath, bool 
 {
     if (!needInsertDb)
         ToastLabel::toast(parentWidget(),
-                          VXI18nUtil::translate(success ? QStringLiteral("#IDS_SaveImage_Success")
+                          tr_(success ? QStringLiteral("#IDS_SaveImage_Success")
                                                         : QStringLiteral("#IDS_SaveImage_Failed")),
                           3000, 12);
     emit saveDone(success, savePath, needInsertDb);

@@ -2,9 +2,9 @@
 
 #include "imageviewlogging.h"
 #include "toolbuttonex.h"
-#include "vxi18nutil.h"
 #include "vxnotifier.h"
 #include "vxsettings.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 
 #include <QBoxLayout>
@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+using VXText::tr_;
 
 ResultOutputBaseWidget::ResultOutputBaseWidget(QWidget *parent) : QWidget(parent) {}
 
@@ -66,7 +68,7 @@ ToolButtonEx *ResultOutputBaseWidget::addToolBarButton(const char *objectName, c
     const QString stem = QStringLiteral(":/res/output/") + QLatin1String(icon);
     const QString normal = stem + QStringLiteral("0.png");
     const QString active = stem + QStringLiteral("1.png");
-    setupToolButton(button, normal, active, active, normal, VXI18nUtil::translate(QLatin1String(toolTipKey)));
+    setupToolButton(button, normal, active, active, normal, tr_(toolTipKey));
     toolBar->layout()->addWidget(button);
     return button;
 }
@@ -86,17 +88,17 @@ void ResultOutputBaseWidget::exportWithDialog(const QString &filter, const QStri
     if (!QFileInfo(folder).isDir())
         folder = QDir::homePath();
     const QStringList chosen = VXUIHelper::showFileDialog(
-        QStringLiteral("savefile"), VXI18nUtil::translate(QStringLiteral("#IDS_ExportExcel")), filter, nullptr, folder);
+        QStringLiteral("savefile"), tr_("#IDS_ExportExcel"), filter, nullptr, folder);
     if (chosen.size() != 1)
         return;
     QString path = chosen.first();
     // The save dialogs here add no suffix of their own.
     if (QFileInfo(path).suffix().isEmpty())
         path += QLatin1Char('.') + suffix;
-    VXNotifier::showWaitting(VXI18nUtil::translate(QStringLiteral("#IDS_FileSaving")), QString());
+    VXNotifier::showWaitting(tr_("#IDS_FileSaving"), QString());
     const bool ok = write(path);
     VXNotifier::closeWaitting();
-    VXNotifier::toast(VXI18nUtil::translate(ok ? QStringLiteral("#IDS_ExportExcel_Success")
+    VXNotifier::toast(tr_(ok ? QStringLiteral("#IDS_ExportExcel_Success")
                                                : QStringLiteral("#IDS_ExportExcel_Failed")),
         3000, 12, -1, -1);
     VXSettings::instance()->setValue(QStringLiteral("dir"), QFileInfo(path).absolutePath(), group);

@@ -4,7 +4,7 @@
 #include "mainwindowlogging.h"
 #include "vxdeviceconfigs.h"
 #include "vxdeviceconnector.h"
-#include "vxi18nutil.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 
 #include <QClipboard>
@@ -18,6 +18,8 @@
 #include <QMenu>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+using VXText::tr_;
 
 namespace {
 constexpr int kRowHeight = 40;
@@ -193,10 +195,10 @@ bool DeviceInfoWidget::eventFilter(QObject *watched, QEvent *event)
     if (edit && event->type() == QEvent::ContextMenu) {
         QMenu menu;
         menu.setObjectName(QStringLiteral("menuCopy"));
-        QAction *copy = menu.addAction(VXI18nUtil::translate(QStringLiteral("#IDS_Copy")));
+        QAction *copy = menu.addAction(tr_("#IDS_Copy"));
         copy->setObjectName(QStringLiteral("actCopy"));
         connect(copy, &QAction::triggered, this, [this, edit] { copyRow(edit); });
-        QAction *all = menu.addAction(VXI18nUtil::translate(QStringLiteral("#ID_COPY_ALL")));
+        QAction *all = menu.addAction(tr_("#ID_COPY_ALL"));
         all->setObjectName(QStringLiteral("actCopyAll"));
         connect(all, &QAction::triggered, this, &DeviceInfoWidget::copyAll);
         menu.exec(QCursor::pos());

@@ -3,13 +3,15 @@
 #include "ftpserverstart.h"
 #include "ftpsettingdialog.h"
 #include "mainwindowlogging.h"
-#include "vxi18nutil.h"
 #include "vxsettings.h"
 #include "vxsiblinglibrary.h"
+#include "vxtr.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QThread>
+
+using VXText::tr_;
 
 namespace {
 
@@ -55,7 +57,7 @@ void MainFrame::startFtpServer()
     m_ftpPending = false;
     const FtpSettings f = readFtpSettings();
     if (!QDir(f.dir).exists() && !QDir().mkpath(f.dir)) {
-        toast(QStringLiteral("FTP:") + VXI18nUtil::translate(QStringLiteral("#IDS_Create_Dir_Error"))
+        toast(QStringLiteral("FTP:") + tr_("#IDS_Create_Dir_Error")
                   + QStringLiteral(":") + f.dir,
               3000, 12, -1, -1);
         return;
@@ -64,7 +66,7 @@ void MainFrame::startFtpServer()
         // An empty password would let anyone in who knows the user name (or none at all).
         qCWarning(lcMainWindow)
             << "MainFrame::startFtpServer... no FTP user or password, server not started";
-        toast(QStringLiteral("FTP:") + VXI18nUtil::translate(QStringLiteral("#IDS_FTP_Password_Unreadable")),
+        toast(QStringLiteral("FTP:") + tr_("#IDS_FTP_Password_Unreadable"),
               3000, 12, -1, -1);
         return;
     }
@@ -78,11 +80,11 @@ void MainFrame::startFtpServer()
         delete thread;
         qCWarning(lcMainWindow) << "MainFrame::startFtpServer... cannot listen on port" << f.port << error;
         // Says what to do: the menu path is built from the menu's own texts.
-        toast(QStringLiteral("FTP: ") + VXI18nUtil::translate(QStringLiteral("#IDS_FTP_Listen_Error"))
+        toast(QStringLiteral("FTP: ") + tr_("#IDS_FTP_Listen_Error")
                   + QStringLiteral(" ") + QString::number(f.port) + QStringLiteral(": ")
-                  + VXI18nUtil::translate(QStringLiteral("#IDS_FTP_Listen_Hint"))
-                        .arg(VXI18nUtil::translate(QStringLiteral("#IDS_Settings")),
-                             VXI18nUtil::translate(QStringLiteral("#IDS_FTP_Settings"))),
+                  + tr_("#IDS_FTP_Listen_Hint")
+                        .arg(tr_("#IDS_Settings"),
+                             tr_("#IDS_FTP_Settings")),
               5000, 12, -1, -1);
         return;
     }

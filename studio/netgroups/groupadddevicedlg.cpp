@@ -3,8 +3,8 @@
 #include "netgroupoperations.h"
 #include "netgroupslogging.h"
 #include "netgroupsui.h"
-#include "vxi18nutil.h"
 #include "vxstyle.h"
+#include "vxtr.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+using VXText::tr_;
 
 GroupAddDeviceWidget::GroupAddDeviceWidget(QWidget *parent)
     : QWidget(parent)
@@ -25,7 +27,7 @@ GroupAddDeviceWidget::GroupAddDeviceWidget(QWidget *parent)
     m_ungroupDevTreeView->setIconSize(QSize(32, 32));
     m_ungroupDevTreeView->setStyleSheet(QStringLiteral("#ungroupDevTreeView{border-style:none;}"));
     m_ungroupDevTreeView->setModel(&m_treeModel);
-    m_pushButton = new QPushButton(VXI18nUtil::translate(QStringLiteral("#IDS_Confirm")));
+    m_pushButton = new QPushButton(tr_("#IDS_Confirm"));
     m_pushButton->setObjectName(QStringLiteral("pushButton"));
     m_pushButton->setStyleSheet(VXStyle::qssPrimaryButton);
     m_pushButton->setMinimumSize(75, 32);

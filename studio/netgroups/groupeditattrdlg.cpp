@@ -3,9 +3,9 @@
 #include "comboboxex.h"
 #include "netgroupsui.h"
 #include "spinboxex.h"
-#include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
 #include "vxstyle.h"
+#include "vxtr.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -15,11 +15,13 @@
 
 #include <algorithm>
 
+using VXText::tr_;
+
 namespace {
 
 QLabel *rowLabel(const char *name, const char *key)
 {
-    auto *l = new QLabel(VXI18nUtil::translate(QLatin1String(key)));
+    auto *l = new QLabel(tr_(key));
     l->setObjectName(QLatin1String(name));
     l->setTextFormat(Qt::PlainText);
     return l;
@@ -53,7 +55,7 @@ GroupEditAttrWidget::GroupEditAttrWidget(QWidget *parent)
     m_msgLabel->setObjectName(QStringLiteral("msgLabel"));
     m_msgLabel->setStyleSheet(kRed);
     m_msgLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_pushButton = new QPushButton(VXI18nUtil::translate(QStringLiteral("#IDS_Save")));
+    m_pushButton = new QPushButton(tr_("#IDS_Save"));
     m_pushButton->setObjectName(QStringLiteral("pushButton"));
     m_pushButton->setStyleSheet(VXStyle::qssPrimaryButton);
     m_pushButton->setMinimumSize(75, 32);
@@ -134,13 +136,13 @@ void GroupEditAttrWidget::setGroupAttr(const NetGroupAttr &r)
     const int modeLo = r.getGrModeMin().toInt();
     const int modeHi = r.getGrModeMax().toInt();
     m_grModeComboBox->clear();
-    const QString modes = VXI18nUtil::translate(QStringLiteral("#ID_TEXT_EGPMDE_SETTINGS"));
+    const QString modes = tr_("#ID_TEXT_EGPMDE_SETTINGS");
     if (modes.isEmpty())
         return;
     fillList(m_grModeComboBox, modes, modeLo, modeHi, mode);
 
     m_grSyncModeComboBox->clear();
-    const QString syncModes = VXI18nUtil::translate(QStringLiteral("#ID_TEXT_EGPSMD_SETTINGS"));
+    const QString syncModes = tr_("#ID_TEXT_EGPSMD_SETTINGS");
     if (syncModes.isEmpty())
         return;
     fillList(m_grSyncModeComboBox, syncModes, r.getGrSyncModeMin().toInt(),
@@ -177,7 +179,7 @@ void GroupEditAttrWidget::updateModeRows(int mode)
 
 void GroupEditAttrWidget::markChange(QLabel *label, const char *key, bool changed)
 {
-    const QString text = VXI18nUtil::translate(QLatin1String(key));
+    const QString text = tr_(key);
     label->setText(changed ? QStringLiteral("*") + text : text);
     label->setStyleSheet(changed ? kRed : QStringLiteral("color: black;"));
 }
@@ -209,7 +211,7 @@ void GroupEditAttrWidget::on_spinBoxMin_change(int value)
 {
     const bool bad = value > m_grSyncModeMaxSpinBox->value();
     m_msgLabel->setText(
-        bad ? VXI18nUtil::translate(QStringLiteral("#IDS_NewworkingBarcode_Min_Fail")) : QString());
+        bad ? tr_("#IDS_NewworkingBarcode_Min_Fail") : QString());
     m_pushButton->setEnabled(!bad);
     markChange(
         m_grSyncModeMinLabel, kMinKey, QString::number(value) != m_loadedAttr.getGrSyncMin());
@@ -219,7 +221,7 @@ void GroupEditAttrWidget::on_spinBoxMax_change(int value)
 {
     const bool bad = value < m_grSyncModeMinSpinBox->value();
     m_msgLabel->setText(
-        bad ? VXI18nUtil::translate(QStringLiteral("#IDS_NewworkingBarcode_Max_Fail")) : QString());
+        bad ? tr_("#IDS_NewworkingBarcode_Max_Fail") : QString());
     m_pushButton->setEnabled(!bad);
     markChange(
         m_grSyncModeMaxLabel, kMaxKey, QString::number(value) != m_loadedAttr.getGrSyncMax());

@@ -10,9 +10,9 @@
 #include "newnetworkgroupdlg.h"
 #include "vxdeviceconfigs.h"
 #include "vxdevicekit.h"
-#include "vxi18nutil.h"
 #include "vxnotifier.h"
 #include "vxstyle.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 
 #include <QFont>
@@ -27,6 +27,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+
+using VXText::tr_;
 
 namespace {
 
@@ -135,8 +137,8 @@ void groupEditWidget::init()
     m_groupTreeView->header()->hide();
     m_newGroupBtn->setObjectName(QStringLiteral("NewNetworkGroup"));
     m_groupSaveBtn->setObjectName(QStringLiteral("SaveGroupToDevice"));
-    m_newGroupBtn->setText(VXI18nUtil::translate(QStringLiteral("#IDS_NewGroup")));
-    m_groupSaveBtn->setText(VXI18nUtil::translate(QStringLiteral("#IDS_SaveToDevice")));
+    m_newGroupBtn->setText(tr_("#IDS_NewGroup"));
+    m_groupSaveBtn->setText(tr_("#IDS_SaveToDevice"));
     for (QPushButton *b : { m_newGroupBtn, m_groupSaveBtn }) {
         b->setMinimumWidth(100);
         b->setFixedHeight(35);
@@ -673,7 +675,7 @@ void groupEditWidget::saveNewGroup()
     m_sendRefusalLogged = false;
     sendAll();
     VXNotifier::showWaitting(
-        VXI18nUtil::translate(QStringLiteral("#IDS_Config_Saving")), QString());
+        tr_("#IDS_Config_Saving"), QString());
     m_saveTimeoutCount = 0;
     m_saveTimer = new QTimer;
     connect(m_saveTimer, &QTimer::timeout, this, &groupEditWidget::onTimeout);
@@ -753,9 +755,9 @@ void groupEditWidget::endSave(bool success)
             if (!names.contains(name))
                 names.append(name);
         }
-        QString text = VXI18nUtil::translate(QStringLiteral("#IDS_SaveGroup_Fail"));
+        QString text = tr_("#IDS_SaveGroup_Fail");
         if (!names.isEmpty())
-            text += VXI18nUtil::translate(QStringLiteral("#IDS_SaveGroup_NotSavedOn")).arg(names.join(QStringLiteral(", ")));
+            text += tr_("#IDS_SaveGroup_NotSavedOn").arg(names.join(QStringLiteral(", ")));
         VXNotifier::toast(text, 3000, 12, -1, -1);
     }
     m_saveTimer->stop();

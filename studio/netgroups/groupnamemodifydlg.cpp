@@ -2,25 +2,27 @@
 
 #include "lineeditex.h"
 #include "netgroupsui.h"
-#include "vxi18nutil.h"
 #include "vxstyle.h"
+#include "vxtr.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using VXText::tr_;
+
 GroupNameModifyWidget::GroupNameModifyWidget(QWidget *parent)
     : QWidget(parent)
 {
     setStyleSheet(QStringLiteral("QWidget{font-size:14px; color:#000000;}"));
-    m_groupNameLabel = new QLabel(VXI18nUtil::translate(QStringLiteral("#IDS_GroupName")));
+    m_groupNameLabel = new QLabel(tr_("#IDS_GroupName"));
     m_groupNameLabel->setObjectName(QStringLiteral("groupNameLabel"));
     m_groupNameLineEdit = new LineEditEx;
     m_groupNameLineEdit->setObjectName(QStringLiteral("groupNameLineEdit"));
     m_groupNameLineEdit->setFixedHeight(30);
     NetGroupsUi::setupGroupNameEdit(m_groupNameLineEdit);
-    m_btnOK = new QPushButton(VXI18nUtil::translate(QStringLiteral("#IDS_Confirm")));
+    m_btnOK = new QPushButton(tr_("#IDS_Confirm"));
     m_btnOK->setObjectName(QStringLiteral("btnOK"));
     m_btnOK->setStyleSheet(VXStyle::qssPrimaryButton);
     m_btnOK->setMinimumSize(75, 32);

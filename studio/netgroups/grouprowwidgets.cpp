@@ -1,17 +1,19 @@
 #include "grouprowwidgets.h"
 
-#include "vxi18nutil.h"
 #include "vxstyle.h"
+#include "vxtr.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
+using VXText::tr_;
+
 namespace {
 
 QPushButton *rowButton(QWidget *parent, const char *name, const char *key)
 {
-    auto *b = new QPushButton(VXI18nUtil::translate(QLatin1String(key)), parent);
+    auto *b = new QPushButton(tr_(key), parent);
     b->setObjectName(QLatin1String(name));
     b->setStyleSheet(VXStyle::qssButton);
     b->setMinimumWidth(80);

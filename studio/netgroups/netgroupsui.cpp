@@ -3,8 +3,8 @@
 #include "netgroupattr.h"
 #include "vxdeviceconfigs.h"
 #include "vxdevicekit.h"
-#include "vxi18nutil.h"
 #include "vxnotifier.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 #include "wdialogex.h"
 
@@ -16,17 +16,19 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+using VXText::tr_;
+
 namespace NetGroupsUi {
 
 void notice(const char *key)
 {
-    VXNotifier::toast(VXI18nUtil::translate(QLatin1String(key)), 3000, 12, -1, -1);
+    VXNotifier::toast(tr_(key), 3000, 12, -1, -1);
 }
 
 void setupDialog(WDialogEx *dialog, QWidget *content, const char *titleKey, const QSize &size)
 {
     dialog->initLayout();
-    dialog->setTitle(VXI18nUtil::translate(QLatin1String(titleKey)));
+    dialog->setTitle(tr_(titleKey));
     dialog->setFixedSize(size);
     auto *lay = new QVBoxLayout(dialog->contentWidget());
     lay->setSpacing(0);
@@ -69,7 +71,7 @@ QStandardItem *ungroupedTreeItem()
 {
     auto *top
         = new QStandardItem(QIcon(QStringLiteral(":/res/icon/icon_group_tree_view_normal.png")),
-            VXI18nUtil::translate(QStringLiteral("#IDS_DeviceGroup_Unknow")));
+            tr_("#IDS_DeviceGroup_Unknow"));
     top->setWhatsThis(QStringLiteral("ungroupItem"));
     top->setEditable(false);
     top->setCheckable(true);
@@ -139,7 +141,7 @@ bool acceptGroupName(const QString &name, const char *emptyKey)
     // The readers keep the name in their code page; what it cannot hold would arrive as "?".
     const QString refused = VXDeviceKit::charactersDevicesCannotHold(name);
     if (!refused.isEmpty()) {
-        VXNotifier::toast(VXI18nUtil::translate(QStringLiteral("#IDS_AliasCodePage_Tips")).arg(VXUIHelper::charactersForMessage(refused)), 3000, 12, -1, -1);
+        VXNotifier::toast(tr_("#IDS_AliasCodePage_Tips").arg(VXUIHelper::charactersForMessage(refused)), 3000, 12, -1, -1);
         return false;
     }
     return true;

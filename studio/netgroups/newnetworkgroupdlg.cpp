@@ -5,8 +5,8 @@
 #include "lineeditex.h"
 #include "netgroupslogging.h"
 #include "netgroupsui.h"
-#include "vxi18nutil.h"
 #include "vxstyle.h"
+#include "vxtr.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -17,11 +17,13 @@
 
 #include <algorithm>
 
+using VXText::tr_;
+
 NewNetworkGroupWidget::NewNetworkGroupWidget(QWidget *parent)
     : QWidget(parent)
 {
     setStyleSheet(QStringLiteral("QWidget{font-size:14px; color:#000000;}"));
-    m_groupNameLabel = new QLabel(VXI18nUtil::translate(QStringLiteral("#IDS_GroupName_Ex")));
+    m_groupNameLabel = new QLabel(tr_("#IDS_GroupName_Ex"));
     m_groupNameLabel->setObjectName(QStringLiteral("groupNameLabel"));
     m_groupNameLineEdit = new LineEditEx;
     m_groupNameLineEdit->setObjectName(QStringLiteral("groupNameLineEdit"));
@@ -37,7 +39,7 @@ NewNetworkGroupWidget::NewNetworkGroupWidget(QWidget *parent)
                        "background-color: #f0f0f0;}#groupDevTreeView::item:selected {   color: "
                        "#FFFFFF;   background-color: #0c3484;}"));
     m_groupDevTreeView->setModel(&m_treeModel);
-    m_masterDeviceLabel = new QLabel(VXI18nUtil::translate(QStringLiteral("#IDS_SetMasterDevice")));
+    m_masterDeviceLabel = new QLabel(tr_("#IDS_SetMasterDevice"));
     m_masterDeviceLabel->setObjectName(QStringLiteral("masterDeviceLabel"));
     m_masterDeviceComboBox = new ComboBoxEx;
     m_masterDeviceComboBox->setObjectName(QStringLiteral("masterDeviceComboBox"));
@@ -46,12 +48,12 @@ NewNetworkGroupWidget::NewNetworkGroupWidget(QWidget *parent)
     attrBox->setObjectName(QStringLiteral("widget"));
     attrBox->setFixedSize(180, 32);
     m_attrBtn
-        = new QPushButton(VXI18nUtil::translate(QStringLiteral("#IDS_EditProperty")), attrBox);
+        = new QPushButton(tr_("#IDS_EditProperty"), attrBox);
     m_attrBtn->setObjectName(QStringLiteral("AttrBtn"));
     m_attrBtn->setStyleSheet(VXStyle::qssButton);
     m_attrBtn->setGeometry(10, 0, 170, 32);
     m_attrBtn->hide();
-    m_okBtn = new QPushButton(VXI18nUtil::translate(QStringLiteral("#IDS_Confirm")));
+    m_okBtn = new QPushButton(tr_("#IDS_Confirm"));
     m_okBtn->setObjectName(QStringLiteral("okBtn"));
     m_okBtn->setStyleSheet(VXStyle::qssPrimaryButton);
     m_okBtn->setMinimumSize(75, 32);

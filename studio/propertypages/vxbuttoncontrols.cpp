@@ -2,10 +2,10 @@
 
 #include "vxcommoncontrols.h"
 #include "vxhanded.h"
-#include "vxi18nutil.h"
 #include "vxnotifier.h"
 #include "vxpropertyinfo.h"
 #include "vxreadcounters.h"
+#include "vxtr.h"
 #include "wmessagebox.h"
 
 #include <QButtonGroup>
@@ -15,6 +15,8 @@
 #include <QPushButton>
 
 #include "vxsettings.h" // after QMutex, which it uses
+
+using VXText::tr_;
 
 namespace {
 int selfLearningTimeout()
@@ -54,9 +56,9 @@ VXPageDeviceLink *VXPageDeviceLink::of(const QObject *object)
 
 void showInterfaceChangeMessage()
 {
-    WMessageBox::showMessage(VXI18nUtil::translate(QStringLiteral("#IDS_Tips")),
-                             VXI18nUtil::translate(QStringLiteral("#ID_ButtonClick_INFO")),
-                             VXI18nUtil::translate(QStringLiteral("#IDS_MessageBox_OK")), 350);
+    WMessageBox::showMessage(tr_("#IDS_Tips"),
+                             tr_("#ID_ButtonClick_INFO"),
+                             tr_("#IDS_MessageBox_OK"), 350);
 }
 
 // ---- VXButton -------------------------------------------------------------------------
@@ -107,7 +109,7 @@ QVariant VXButton::text() const { return m_button ? QVariant(m_button->text()) :
 
 void VXButton::runSelfLearning(VXPageDeviceLink *link)
 {
-    VXNotifier::showWaitting(VXI18nUtil::translate(QStringLiteral("#IDS_SelfLearning")), QString());
+    VXNotifier::showWaitting(tr_("#IDS_SelfLearning"), QString());
     const int timeout = selfLearningTimeout();
     const int previous = link->setReplyTimeout(timeout);
     const int status = link->sendCommand(QStringLiteral("@") + id(), timeout);
@@ -118,7 +120,7 @@ void VXButton::runSelfLearning(VXPageDeviceLink *link)
     } else {
         VXNotifier::closeWaitting();
         VXNotifier::toast(
-            VXI18nUtil::translate(QStringLiteral("#IDS_SelfLearning_Failed")), 3000, 12);
+            tr_("#IDS_SelfLearning_Failed"), 3000, 12);
     }
 }
 

@@ -8,8 +8,8 @@
 #include "spinboxex.h"
 #include "toastlabel.h"
 #include "togglebutton.h"
-#include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 #include "regexpdialog.h"
 #include "vxiconhelper.h"
@@ -30,6 +30,8 @@
 #include <cmath>
 #include <limits>
 #include <tuple>
+
+using VXText::tr_;
 
 // ---- shared option helpers ------------------------------------------------------------
 
@@ -117,7 +119,7 @@ namespace {
 // A text key's format filled with one value; a table without the key still shows the value.
 QString filledText(const QString &key, const QString &value)
 {
-    const QString format = VXI18nUtil::translate(key);
+    const QString format = tr_(key);
     return format.contains(QLatin1String("%1")) ? format.arg(value) : format + QLatin1Char(' ') + value;
 }
 
@@ -170,7 +172,7 @@ void VXLabel::setValue(const QVariant &value)
         return;
     const QStringList parts = value.toString().split(QLatin1Char(':'));
     m_widget->setObjectName(parts.first());
-    m_widget->setText(VXI18nUtil::translate(parts.size() >= 2 ? parts.at(1) : parts.first()));
+    m_widget->setText(tr_(parts.size() >= 2 ? parts.at(1) : parts.first()));
     if (m_label)
         m_label->setText(QString());
 }
@@ -425,8 +427,8 @@ bool VXLineEdit::refuseLength(const QString &text)
     const int length = int(text.toUtf8().size());
     if (!lengthRange(&lo, &hi) || (length >= lo && length <= hi))
         return false;
-    const QString name = VXI18nUtil::translate(m_item->displayName);
-    const QString message = VXI18nUtil::translate(QStringLiteral("#IDS_Text_LengthOutOfRange"))
+    const QString name = tr_(m_item->displayName);
+    const QString message = tr_("#IDS_Text_LengthOutOfRange")
                                 .arg(name, maskedText(text), QString::number(length), QString::number(lo),
                                      QString::number(hi));
     // As a refused number: nothing is sent, the field shows the value from before the typing.
@@ -477,8 +479,8 @@ void VXRegularExpressionEdit::openBuilder()
     QString message;
     int offset = -1;
     if (!RegExpDialog::validateRegExp(m_edit->text(), message, offset)) {
-        WMessageBox::showMessage(VXI18nUtil::translate(QStringLiteral("#IDS_Tips")), message,
-                                 VXI18nUtil::translate(QStringLiteral("#IDS_MessageBox_OK")), 350);
+        WMessageBox::showMessage(tr_("#IDS_Tips"), message,
+                                 tr_("#IDS_MessageBox_OK"), 350);
         if (offset != -1) {
             m_edit->setFocus(Qt::OtherFocusReason);
             m_edit->setCursorPosition(qMax(0, offset - 1));

@@ -3,8 +3,8 @@
 #include "spinboxex.h"
 #include "toastlabel.h"
 #include "vxcontrolbase.h"
-#include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
+#include "vxtr.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -12,6 +12,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLoggingCategory>
+
+using VXText::tr_;
 
 Q_LOGGING_CATEGORY(lcEditCommit, "vx.propertypages.edit")
 
@@ -191,9 +193,9 @@ void VXEditCommit::refuseRange(QAbstractSpinBox *box, const QString &text)
     const QStringList range = rangeOf(box).split(QLatin1Char('|'));
     if (range.size() != 2)
         return;
-    const QString name = VXI18nUtil::translate(m_control->item() ? m_control->item()->displayName : m_control->id());
+    const QString name = tr_(m_control->item() ? m_control->item()->displayName : m_control->id());
     qCDebug(lcEditCommit) << m_control->id() << "refused" << m_control->maskedText(text) << "outside" << range;
-    const QString message = VXI18nUtil::translate(QStringLiteral("#IDS_Value_OutOfRange"))
+    const QString message = tr_("#IDS_Value_OutOfRange")
                                 .arg(name, m_control->maskedText(text), range.at(0), range.at(1));
     ToastLabel::toast(box->window(), message, 3000, 12);
 }

@@ -2,11 +2,13 @@
 
 #include "spinboxex.h"
 #include "vxcommoncontrols.h"
-#include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
+#include "vxtr.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+
+using VXText::tr_;
 
 namespace {
 enum { Minimum, Maximum, Step, Value };
@@ -182,7 +184,7 @@ bool VXLine::init(QWidget *parent)
     for (const char *key : {"#IDS_Point_Start", "#IDS_Point_End"}) {
         auto *row = new QHBoxLayout;
         row->setContentsMargins(0, 0, 0, 0);
-        auto *label = new QLabel(VXI18nUtil::translate(QString::fromLatin1(key)));
+        auto *label = new QLabel(tr_(QString::fromLatin1(key)));
         label->setFixedWidth(30);
         row->addWidget(label);
         auto *editor = new VXPointPrivate(false);

@@ -1,7 +1,7 @@
 #include "vxpropertyinfo.h"
 
 #include "vxcontrolcreator.h"
-#include "vxi18nutil.h"
+#include "vxtr.h"
 
 #include <QDomDocument>
 #include <QFile>
@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <type_traits>
 
+using VXText::tr_;
+
 Q_LOGGING_CATEGORY(lcPageXml, "vx.propertypages.xml")
 
 namespace {
@@ -20,7 +22,7 @@ bool g_translateOptions = true;
 
 QString translated(const QString &text)
 {
-    return g_translateOptions ? VXI18nUtil::translate(text) : text;
+    return g_translateOptions ? tr_(text) : text;
 }
 
 QString errorText(const QString &name, qint64 line, qint64 column, const QString &message)

@@ -1,8 +1,10 @@
 #include "vxreadcounters.h"
+#include "vxtr.h"
 
-#include "vxi18nutil.h"
 
 #include <QMap>
+
+using VXText::tr_;
 
 namespace {
 bool isTagLetter(QChar c) { return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z')); }
@@ -42,7 +44,7 @@ double VXReadCounters::averageMs() const { return m_good > 0 ? double(m_totalMs)
 
 QString VXReadCounters::words() const
 {
-    return VXI18nUtil::translate(QStringLiteral("#IDS_ReadCounters_Words"))
+    return tr_("#IDS_ReadCounters_Words")
         .arg(m_reads)
         .arg(m_good)
         .arg(QString::number(averageMs(), 'f', 2));

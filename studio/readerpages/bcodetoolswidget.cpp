@@ -9,7 +9,6 @@
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
 #include "vxhostwindow.h"
-#include "vxi18nutil.h"
 #include "vxnotifier.h"
 #include "vxsearchcmd.h"
 #include "vxsettings.h"
@@ -35,8 +34,8 @@ using VXText::tr_;
 namespace {
 const QString kFilter = QStringLiteral("Quorbix Files (*.xml)");
 // Button strings are text keys: the message box shows what it is given.
-QString okCancel() { return VXI18nUtil::translate(QStringLiteral("#IDS_OK|Cancel")); }
-QString okOnly() { return VXI18nUtil::translate(QStringLiteral("#IDS_MessageBox_OK")); }
+QString okCancel() { return tr_("#IDS_OK|Cancel"); }
+QString okOnly() { return tr_("#IDS_MessageBox_OK"); }
 
 bool isCommandChar(QChar c) { return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')); }
 } // namespace
@@ -68,7 +67,7 @@ QPushButton *BCodeToolsWidget::createToolButton(const QString &objectName, const
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(VXStyle::qssButton);
     button->setObjectName(objectName);
-    VXUIHelper::setButtonTextMinSize(button, VXI18nUtil::translate(textKey), -1, -1, QSize(6, 6));
+    VXUIHelper::setButtonTextMinSize(button, tr_(textKey), -1, -1, QSize(6, 6));
     connect(button, &QPushButton::clicked, this, &BCodeToolsWidget::OnToolBtnClicked);
     return button;
 }
@@ -528,7 +527,7 @@ void BCodeToolsWidget::runDefaultCmd(const QString &questionKey, const QString &
 {
     if (!m_command)
         return;
-    if (WMessageBox::showMessage(tr_("#IDS_Tips"), VXI18nUtil::translate(questionKey), okCancel(), 350) != 1)
+    if (WMessageBox::showMessage(tr_("#IDS_Tips"), tr_(questionKey), okCancel(), 350) != 1)
         return;
     if (!m_command)
         return;

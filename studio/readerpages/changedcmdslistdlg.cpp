@@ -3,7 +3,6 @@
 #include "readerpageslogging.h"
 #include "changedcmdtext.h"
 #include "vxdevicecommand.h"
-#include "vxi18nutil.h"
 #include "wmessagebox.h"
 #include "vxstyle.h"
 #include "vxtr.h"
@@ -162,7 +161,7 @@ void ChangedCmdsListDlg::fillList()
         if (named.isEmpty()) {
             cell(r, 0, e.cmd, e.cmd);
         } else {
-            const QString shown = VXI18nUtil::translate(named);
+            const QString shown = tr_(named);
             QLabel *name = cell(r, 0, shown, QStringLiteral("%1(%2)").arg(shown, e.cmd));
             const int w = fm.horizontalAdvance(shown) + 15;
             if (w > nameWidth) {

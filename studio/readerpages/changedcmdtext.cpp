@@ -2,11 +2,13 @@
 
 #include "dataformatdialogs.h"
 #include "vxdevicecommand.h"
-#include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
+#include "vxtr.h"
 
 #include <QRegularExpression>
 #include <QStringList>
+
+using VXText::tr_;
 
 namespace {
 const char kRoiCmd[] = "CADMRI";
@@ -51,14 +53,14 @@ bool isRoiText(const QString &value)
 QString ChangedCmdText::roiSummary(const QString &value)
 {
     const int n = usedRois(value).size();
-    return VXI18nUtil::translate(QLatin1String(n == 1 ? "#IDS_CodeAreas_One" : "#IDS_CodeAreas_Count"))
+    return tr_(n == 1 ? "#IDS_CodeAreas_One" : "#IDS_CodeAreas_Count")
         .arg(n);
 }
 
 QString ChangedCmdText::roiDetail(const QString &value)
 {
     QStringList lines;
-    const QString form = VXI18nUtil::translate(QStringLiteral("#IDS_CodeArea_Rect"));
+    const QString form = tr_("#IDS_CodeArea_Rect");
     for (const Roi &r : usedRois(value))
         lines << form.arg(r.index + 1).arg(r.left).arg(r.top).arg(r.right).arg(r.bottom);
     return lines.join(QLatin1Char('\n'));
@@ -89,8 +91,8 @@ QString ChangedCmdText::valueText(VXDeviceCommand *model, const QString &cmd, co
     if (model) {
         const QString options = model->pageItems().value(cmd).stringList;
         QString text;
-        if (!options.isEmpty() && findStringListText(VXI18nUtil::translate(options), raw, &text) && !text.isEmpty())
-            return VXI18nUtil::translate(text);
+        if (!options.isEmpty() && findStringListText(tr_(options), raw, &text) && !text.isEmpty())
+            return tr_(text);
     }
     return raw;
 }

@@ -7,14 +7,16 @@
 #include "vxdeviceconfigs.h"
 #include "vxdeviceconnector.h"
 #include "vxdevicecontext.h"
-#include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
+#include "vxtr.h"
 
 #include <QCursor>
 #include <QDebug>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QVBoxLayout>
+
+using VXText::tr_;
 
 VXSearchCmd::VXSearchCmd(QWidget *parent)
     : WPopupWidget(parent)
@@ -32,7 +34,7 @@ VXSearchCmd::VXSearchCmd(QWidget *parent)
     m_edit->setObjectName(QStringLiteral("lineSearch"));
     m_edit->setFixedHeight(30);
     m_edit->setStyleSheet(QStringLiteral("font-size:14px;"));
-    m_edit->setPlaceholderText(VXI18nUtil::translate(QStringLiteral("#IDS_Device_Searsh")));
+    m_edit->setPlaceholderText(tr_("#IDS_Device_Searsh"));
     v->addWidget(m_edit);
     m_list = new QListWidget(contentWidget());
     m_list->setObjectName(QStringLiteral("listResults"));

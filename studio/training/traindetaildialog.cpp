@@ -10,7 +10,6 @@
 #include "trainingfiles.h"
 #include "trainprojectinfo.h"
 #include "trainstart.h"
-#include "vxi18nutil.h"
 #include "vxnotifier.h"
 #include "vxsettings.h"
 #include "vxstyle.h"
@@ -192,7 +191,7 @@ void TrainDetailDialog::showStatus()
         m_trainInfoLabel->clear();
         return;
     }
-    QString text = VXI18nUtil::translate(m_statusKey) + m_statusMessage;
+    QString text = tr_(m_statusKey) + m_statusMessage;
     // A slow server is no dead one: the user sees how long it has been working.
     const qint64 waited = m_pending && m_waited.isValid() ? m_waited.elapsed() : 0;
     if (waited >= TrainingHttp::settingMs(QStringLiteral("waitNoteMs"), 3000))

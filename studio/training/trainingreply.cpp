@@ -1,10 +1,12 @@
 #include "trainingreply.h"
+#include "vxtr.h"
 
-#include "vxi18nutil.h"
 
 #include <QJsonDocument>
 
 #include <cmath>
+
+using VXText::tr_;
 
 TrainingReply TrainingReply::parse(const QByteArray &body)
 {
@@ -25,9 +27,9 @@ TrainingReply TrainingReply::parse(const QByteArray &body)
 QString TrainingReply::failureText() const
 {
     if (!readable)
-        return VXI18nUtil::translate(QStringLiteral("#IDS_Training_Reply_Unreadable"));
+        return tr_("#IDS_Training_Reply_Unreadable");
     if (message.isEmpty())
-        return VXI18nUtil::translate(QStringLiteral("#IDS_Training_Reply_Refused")).arg(status);
+        return tr_("#IDS_Training_Reply_Refused").arg(status);
     return message;
 }
 

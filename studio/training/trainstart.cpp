@@ -7,11 +7,13 @@
 #include "trainingfiles.h"
 #include "trainingreply.h"
 #include "trainprojectinfo.h"
-#include "vxi18nutil.h"
+#include "vxtr.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+using VXText::tr_;
 
 TrainStart::TrainStart(QObject *parent)
     : QObject(parent)
@@ -59,7 +61,7 @@ void TrainStart::doTrain()
         }
         const int model = chooseModel(text.toUtf8(), m_trainModel);
         if (model < 0) {
-            emit trainStartResult(false, VXI18nUtil::translate(QStringLiteral("#IDS_Training_No_Model_Listed")));
+            emit trainStartResult(false, tr_("#IDS_Training_No_Model_Listed"));
             return;
         }
         m_trainModel = model;

@@ -1,10 +1,12 @@
 #include "traintypelist.h"
 
 #include "vxconfig.h"
-#include "vxi18nutil.h"
+#include "vxtr.h"
 
 #include <QFile>
 #include <QXmlStreamReader>
+
+using VXText::tr_;
 
 TrainTypeList *TrainTypeList::instance()
 {
@@ -31,7 +33,7 @@ QList<TrainTypeInfo> TrainTypeList::readTypes(const QByteArray &xml)
             if (reader.name() == QLatin1String("Type"))
                 current = TrainTypeInfo();
             else if (reader.name() == QLatin1String("TEXT"))
-                current.text = VXI18nUtil::translate(QLatin1Char('#') + reader.readElementText());
+                current.text = tr_(QLatin1Char('#') + reader.readElementText());
             else if (reader.name() == QLatin1String("ID"))
                 current.id = reader.readElementText();
             else if (reader.name() == QLatin1String("TASKNAME"))

@@ -1,6 +1,6 @@
 #include "asciiinputwidget.h"
 
-#include "vxi18nutil.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 
 #include <QButtonGroup>
@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+using VXText::tr_;
 
 AsciiItem::AsciiItem(QWidget *parent)
     : QPushButton(parent)
@@ -68,7 +70,7 @@ AsciiInputWidget::AsciiInputWidget(QWidget *parent)
     m_tabAscii = new QPushButton(QStringLiteral("ASCII"));
     m_tabAscii->setCheckable(true);
     m_tabAscii->setChecked(true);
-    m_tabExtended = new QPushButton(VXI18nUtil::translate(QStringLiteral("#IDS_ASCII_Ex")));
+    m_tabExtended = new QPushButton(tr_("#IDS_ASCII_Ex"));
     m_tabExtended->setCheckable(true);
     for (QPushButton *b : {m_tabAscii, m_tabExtended}) {
         b->setCursor(Qt::PointingHandCursor);

@@ -1,11 +1,11 @@
 #include "titlebarhelper.h"
+#include "vxtr.h"
 #include "wdialogex.h"
 #include "wframecommon.h"
 #include "wmainwindow.h"
 #include "wpopupwidget.h"
 
 #include "uikitlogging.h"
-#include "vxi18nutil.h"
 #include "vxiconhelper.h"
 #include "vxstyle.h"
 #include "widgetwindowagent.h"
@@ -21,6 +21,8 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QVBoxLayout>
+
+using VXText::tr_;
 
 using QWK::WidgetWindowAgent;
 
@@ -56,16 +58,15 @@ void styleTitleButton(QAbstractButton *button, TitleButton role, bool maximized)
         return;
     switch (role) {
     case TitleButton::Minimize:
-        button->setToolTip(VXI18nUtil::translate(QStringLiteral("#IDS_Minimized")));
+        button->setToolTip(tr_("#IDS_Minimized"));
         button->setStyleSheet(qssTitleMinimizeButton);
         break;
     case TitleButton::Maximize:
-        button->setToolTip(VXI18nUtil::translate(
-            maximized ? QStringLiteral("#IDS_Restore") : QStringLiteral("#IDS_Maximized")));
+        button->setToolTip(tr_(maximized ? QStringLiteral("#IDS_Restore") : QStringLiteral("#IDS_Maximized")));
         button->setStyleSheet(maximized ? qssTitleRestoreButton : qssTitleMaximizeButton);
         break;
     case TitleButton::Close:
-        button->setToolTip(VXI18nUtil::translate(QStringLiteral("#IDS_Close")));
+        button->setToolTip(tr_("#IDS_Close"));
         button->setStyleSheet(qssTitleCloseButton);
         break;
     }
@@ -272,7 +273,7 @@ void WDialogEx::setFooterButtons(bool ok, bool cancel, const QString &okText,
     lay->addItem(new QSpacerItem(10, 10, QSizePolicy::Expanding, QSizePolicy::Expanding));
     if (cancel) {
         auto *b = new QPushButton(cancelText.isEmpty()
-                                      ? VXI18nUtil::translate(QStringLiteral("#IDS_Cancel"))
+                                      ? tr_("#IDS_Cancel")
                                       : cancelText);
         b->setObjectName("IDD_CANCEL");
         b->setStyleSheet(WFrame::qssFooterCancel);
@@ -282,7 +283,7 @@ void WDialogEx::setFooterButtons(bool ok, bool cancel, const QString &okText,
     }
     if (ok) {
         auto *b = new QPushButton(okText.isEmpty()
-                                      ? VXI18nUtil::translate(QStringLiteral("#IDS_Confirm"))
+                                      ? tr_("#IDS_Confirm")
                                       : okText);
         b->setObjectName("IDD_OK");
         b->setStyleSheet(WFrame::qssFooterOk);
@@ -583,7 +584,7 @@ void WPopupWidget::buildTitle()
     grid->setSpacing(0);
     grid->setContentsMargins(0, 0, 0, 0);
     m_btnClose = makeTitleButton("btnMenu_Close", 30);
-    m_btnClose->setToolTip(VXI18nUtil::translate(QStringLiteral("#IDS_Close")));
+    m_btnClose->setToolTip(tr_("#IDS_Close"));
     VXIconHelper::setIcon(m_btnClose, 0xF00D, 12);
     connect(m_btnClose, &QPushButton::clicked, this, &WPopupWidget::onBtnMenu_Close_Clicked);
     grid->addWidget(m_btnClose, 0, 2);

@@ -1,8 +1,8 @@
 #include "navbutton.h"
 #include "resultstatewidgetex.h"
 #include "uikitlogging.h"
+#include "vxtr.h"
 
-#include "vxi18nutil.h"
 #include "vxstyle.h"
 #include "vxuihelper.h"
 
@@ -12,6 +12,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QToolButton>
+
+using VXText::tr_;
 
 // NavButton
 
@@ -268,7 +270,7 @@ QString ResultStateWidgetEx::picturePath() const
 QString ResultStateWidgetEx::stateText() const
 {
     if (m_state == -1)
-        return VXI18nUtil::translate(QStringLiteral("#IDS_NotRunning"));
+        return tr_("#IDS_NotRunning");
     return m_state == 0 ? m_ngText : m_okText;
 }
 
@@ -340,7 +342,7 @@ ResultStaticsWidget::ResultStaticsWidget(QWidget *parent)
     m_reset->setCursor(Qt::PointingHandCursor);
     VXUIHelper::setupImageButton(m_reset, qssIconButton, QStringLiteral(":/res/images/run_reset.svg"),
                                  QStringLiteral(":/res/images/run_reset.svg"),
-                                 VXI18nUtil::translate(QStringLiteral("#IDS_Reset")),
+                                 tr_("#IDS_Reset"),
                                  QStringLiteral(":/res/images/run_reset_disable.svg"));
     connect(m_reset, &QToolButton::clicked, this, &ResultStaticsWidget::reset);
     updateState(-1, 0, 0);
@@ -366,10 +368,10 @@ void ResultStaticsWidget::updateState(int state, int ok, int ng)
     // Widened before adding: counters near INT_MAX must not wrap.
     const qint64 total = qint64(ok) + qint64(ng);
     const QString tmpl = QStringLiteral("<html><b style='font-size:22px;'>%1</b><br>%2</html>");
-    m_total->setText(tmpl.arg(total).arg(VXI18nUtil::translate(QStringLiteral("#IDS_Format_Total"))));
-    m_ng->setText(tmpl.arg(ng).arg(VXI18nUtil::translate(QStringLiteral("#IDS_Format_NG"))));
+    m_total->setText(tmpl.arg(total).arg(tr_("#IDS_Format_Total")));
+    m_ng->setText(tmpl.arg(ng).arg(tr_("#IDS_Format_NG")));
     m_rate->setText(tmpl.arg(rateText(ok, total))
-                        .arg(VXI18nUtil::translate(QStringLiteral("#IDS_Format_OKRate"))));
+                        .arg(tr_("#IDS_Format_OKRate")));
     update();
     qCInfo(lcUiKit) << "ResultStaticsWidget::updateState...totalCount=" << total << ok << ng;
 }

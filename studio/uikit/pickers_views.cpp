@@ -2,8 +2,8 @@
 #include "fullscreenwidget.h"
 #include "labelex.h"
 #include "uikitlogging.h"
+#include "vxtr.h"
 
-#include "vxi18nutil.h"
 
 #include <QAction>
 #include <QColorDialog>
@@ -14,6 +14,8 @@
 #include <QPropertyAnimation>
 #include <QSequentialAnimationGroup>
 #include <QVBoxLayout>
+
+using VXText::tr_;
 
 // ColorPickerButton
 
@@ -53,7 +55,7 @@ void ColorPickerButton::setColor(QColor color)
 void ColorPickerButton::openColorDialog()
 {
     QColorDialog dlg(this);
-    dlg.setWindowTitle(VXI18nUtil::translate(QStringLiteral("#IDS_ColorEditing")));
+    dlg.setWindowTitle(tr_("#IDS_ColorEditing"));
     dlg.setOption(QColorDialog::ShowAlphaChannel);
     dlg.setStyleSheet(".QColorDialog{background-color: #f0f0f0;}");
     dlg.setCurrentColor(m_color);
@@ -71,7 +73,7 @@ FullScreenTips::FullScreenTips(QWidget *parent)
     , m_effect(new QGraphicsOpacityEffect(this))
     , m_group(new QSequentialAnimationGroup(this))
 {
-    setText(VXI18nUtil::translate(QStringLiteral("#IDS_FullScreen_Tips")));
+    setText(tr_("#IDS_FullScreen_Tips"));
     setStyleSheet("font-size: 24px;color: white;background-color: black;border-color: white;"
                   "border-width: 2px;border-style: solid;padding: 20px");
     setAttribute(Qt::WA_TransparentForMouseEvents);

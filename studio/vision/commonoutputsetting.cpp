@@ -5,14 +5,16 @@
 #include "vxcontrolbase.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
-#include "vxi18nutil.h"
 #include "vxpropertywidget.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 
 #include <QDomDocument>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+
+using VXText::tr_;
 
 namespace {
 const char *const kDefault = "Default";
@@ -44,8 +46,8 @@ CommonOutputSetting::CommonOutputSetting(QWidget *parent)
     m_switch->setBgColor(QColor(96, 96, 96), QColor(12, 52, 132));
     m_switch->setSliderColor(Qt::white, Qt::white);
     m_switch->setTextColor(Qt::white, Qt::white);
-    m_switch->setText(VXI18nUtil::translate(QStringLiteral("#IDS_Toggle_Off")),
-                      VXI18nUtil::translate(QStringLiteral("#IDS_Toggle_On")));
+    m_switch->setText(tr_("#IDS_Toggle_Off"),
+                      tr_("#IDS_Toggle_On"));
     m_switch->setUserData(QStringLiteral("0"), QStringLiteral("1"));
     headerLayout->addWidget(m_header);
     headerLayout->addStretch(1);

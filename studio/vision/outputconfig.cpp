@@ -1,12 +1,14 @@
 #include "outputconfig.h"
 
 #include "commonoutputsetting.h"
-#include "vxi18nutil.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 
 #include <QDomDocument>
 #include <QTextStream>
 #include <QVBoxLayout>
+
+using VXText::tr_;
 
 OutputConfig::OutputConfig(QWidget *parent)
     : EditNavPage(parent)
@@ -26,7 +28,7 @@ OutputConfig::OutputConfig(QWidget *parent)
     layout->setAlignment(Qt::AlignTop);
     auto *item = new CommonOutputSetting(widget);
     item->setObjectName(QStringLiteral("SolutionOutputs"));
-    item->setTitle(VXI18nUtil::translate(QStringLiteral("#IDS_OutputConfig_ResultOutput")));
+    item->setTitle(tr_("#IDS_OutputConfig_ResultOutput"));
     layout->addWidget(item);
     m_items.insert(item->objectName(), item);
     connect(item, &OutputConfigItem::configChanged, this, &EditNavPage::pageValueChanged);

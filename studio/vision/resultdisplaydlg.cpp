@@ -4,11 +4,13 @@
 #include "resultdisplaywidget.h"
 #include "visionlogging.h"
 #include "vxdeviceconnector.h"
-#include "vxi18nutil.h"
+#include "vxtr.h"
 
 #include <QHeaderView>
 #include <QLabel>
 #include <QVBoxLayout>
+
+using VXText::tr_;
 
 ResultDisplayDlg::ResultDisplayDlg(QWidget *parent)
     : WDialogEx(parent)
@@ -25,14 +27,14 @@ void ResultDisplayDlg::buildUi()
 {
     initLayout();
     setFixedSize(450, 600);
-    setTitle(VXI18nUtil::translate(QStringLiteral("#IDS_ResultDisplay")));
+    setTitle(tr_("#IDS_ResultDisplay"));
     QWidget *content = contentWidget();
     content->setStyleSheet(QStringLiteral("QLineEdit,QComboBox,QCheckBox,QLabel{height:28px; font-size:14px;}"));
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(9, 9, 9, 6);
     layout->setSpacing(9);
     layout->setAlignment(Qt::AlignTop);
-    layout->addWidget(new QLabel(VXI18nUtil::translate(QStringLiteral("#IDS_SelectResultToShow")), content));
+    layout->addWidget(new QLabel(tr_("#IDS_SelectResultToShow"), content));
     m_tree = new ResultDisplayTree(content);
     m_tree->setObjectName(QStringLiteral("treeResult"));
     m_tree->setIndentation(0);

@@ -1,19 +1,21 @@
 #include "savechangedtipdlg.h"
 
 #include "visionlogging.h"
-#include "vxi18nutil.h"
 #include "vxstyle.h"
+#include "vxtr.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using VXText::tr_;
+
 SaveChangedTipDlg::SaveChangedTipDlg(QWidget *parent)
     : WDialogEx(parent)
 {
     initLayout();
-    setTitle(VXI18nUtil::translate(QStringLiteral("#IDS_Tips")));
+    setTitle(tr_("#IDS_Tips"));
     setFixedSize(350, 150);
     QWidget *content = contentWidget();
     content->setStyleSheet(QStringLiteral("QWidget{font-size:14px; color:#000000;}"));
@@ -46,7 +48,7 @@ SaveChangedTipDlg::SaveChangedTipDlg(QWidget *parent)
                    {"btnNotSave", "#IDS_NotSave", &VXStyle::qssPrimaryButton, NotSave},
                    {"btnSave", "#IDS_Save", &VXStyle::qssPrimaryButton, Save}};
     for (const auto &b : buttons) {
-        auto *button = new QPushButton(VXI18nUtil::translate(QLatin1String(b.key)), row);
+        auto *button = new QPushButton(tr_(b.key), row);
         button->setObjectName(QLatin1String(b.name));
         button->setStyleSheet(*b.style);
         button->setCursor(Qt::PointingHandCursor);

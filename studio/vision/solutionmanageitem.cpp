@@ -2,8 +2,8 @@
 #include "visiontoast.h"
 
 #include "visionlogging.h"
-#include "vxi18nutil.h"
 #include "vxstyle.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 
 #include <QHBoxLayout>
@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QStyleOption>
 #include <QSvgRenderer>
+
+using VXText::tr_;
 
 SolutionManageItem::SolutionManageItem(QWidget *parent)
     : QWidget(parent)
@@ -80,7 +82,7 @@ void SolutionManageItem::updateSelectionStyle()
     VXUIHelper::setupImageButton(m_delete, VXStyle::qssIconButton, QStringLiteral(":/res/images/delete.svg"),
                                  selected ? QStringLiteral(":/res/images/delete_hover_white.svg")
                                           : QStringLiteral(":/res/images/delete_hover.svg"),
-                                 VXI18nUtil::translate(QStringLiteral("#IDS_Delete")));
+                                 tr_("#IDS_Delete"));
     update();
 }
 

@@ -2,7 +2,7 @@
 
 #include "toastlabel.h"
 #include "visionwallitem.h"
-#include "vxi18nutil.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 #include "wallimageentry.h"
 
@@ -12,6 +12,8 @@
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+using VXText::tr_;
 
 namespace {
 constexpr int kThumb = 200;
@@ -60,7 +62,7 @@ VisionImageWall::VisionImageWall(QWidget *parent)
                            "QPushButton:checked{background-color:rgb(12, 52, 132);}"));
         button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         button->setCheckable(true);
-        button->setToolTip(VXI18nUtil::translate(QStringLiteral("#IDS_WallImage_Tips")));
+        button->setToolTip(tr_("#IDS_WallImage_Tips"));
         group->addButton(button);
         button->installEventFilter(this);
         m_contentLayout->addWidget(button);
@@ -221,11 +223,11 @@ void VisionImageWall::saveCurrentImage()
                              .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HH-mm-ss.zzz")), suffix);
     // The filter lists the upper-case pattern too: file systems here tell them apart.
     const QString filter = QStringLiteral("Image (*.%1 *.%2)").arg(suffix, suffix.toUpper());
-    const QString path = VXUIHelper::saveFileWithDialog(VXI18nUtil::translate(QStringLiteral("#IDS_SaveImage")),
+    const QString path = VXUIHelper::saveFileWithDialog(tr_("#IDS_SaveImage"),
                                                         raw ? entry->raw : entry->data, name, filter, suffix,
                                                         nullptr, QString());
     if (!path.isEmpty())
-        ToastLabel::toast(parentWidget(), VXI18nUtil::translate(QStringLiteral("#IDS_SaveImage_Success")), 3000, 12);
+        ToastLabel::toast(parentWidget(), tr_("#IDS_SaveImage_Success"), 3000, 12);
 }
 
 bool VisionImageWall::eventFilter(QObject *watched, QEvent *event)

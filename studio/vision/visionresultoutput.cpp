@@ -2,9 +2,9 @@
 
 #include "pushbuttonex.h"
 #include "visionlogging.h"
-#include "vxi18nutil.h"
 #include "vxsettings.h"
 #include "vxstyle.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 
 #include <QCheckBox>
@@ -16,6 +16,8 @@
 #include <QTextCursor>
 #include <QTextStream>
 #include <QVBoxLayout>
+
+using VXText::tr_;
 
 VisionResultOutput::VisionResultOutput(QWidget *parent)
     : QWidget(parent)
@@ -166,10 +168,10 @@ QWidget *VisionResultOutput::optionsBar()
     layout->setAlignment(Qt::AlignRight | Qt::AlignHCenter);
     layout->setContentsMargins(3, 0, 3, 0);
     layout->setSpacing(10);
-    m_hexCheck = new QCheckBox(VXI18nUtil::translate(QStringLiteral("#IDS_HexDisplay")), m_optionsBar);
+    m_hexCheck = new QCheckBox(tr_("#IDS_HexDisplay"), m_optionsBar);
     m_hexCheck->setObjectName(QStringLiteral("chkHex"));
     connect(m_hexCheck, &QCheckBox::clicked, this, [this](bool on) { m_displayMode = on ? 3 : 5; });
-    m_wrapCheck = new QCheckBox(VXI18nUtil::translate(QStringLiteral("#IDS_AutoWrap")), m_optionsBar);
+    m_wrapCheck = new QCheckBox(tr_("#IDS_AutoWrap"), m_optionsBar);
     m_wrapCheck->setObjectName(QStringLiteral("chkWrap"));
     m_wrapCheck->setChecked(true);
     m_wrapCheck->hide();
@@ -181,7 +183,7 @@ QWidget *VisionResultOutput::optionsBar()
     clearButton->setObjectName(QStringLiteral("btnClear"));
     VXUIHelper::setupImageButton(clearButton, VXStyle::qssIconButton, QStringLiteral(":/res/images/clear.svg"),
                                  QStringLiteral(":/res/images/clear_hover.svg"),
-                                 VXI18nUtil::translate(QStringLiteral("#IDS_Clear")));
+                                 tr_("#IDS_Clear"));
     connect(clearButton, &QAbstractButton::clicked, this, [this] {
         clear();
         emit clearRequested();

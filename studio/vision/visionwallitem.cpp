@@ -1,10 +1,12 @@
 #include "visionwallitem.h"
 
-#include "vxi18nutil.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 #include "wallimageentry.h"
 
 #include <QPainter>
+
+using VXText::tr_;
 
 VisionWallItem::VisionWallItem(QWidget *parent)
     : QPushButton(parent)
@@ -34,7 +36,7 @@ QString VisionWallItem::label() const
     if (m_slotNumber >= 1)
         return QStringLiteral("%1").arg(m_slotNumber, 2, 10, QLatin1Char('0'));
     if (stateOf(m_entry) == 999)
-        return VXI18nUtil::translate(QStringLiteral("#IDS_Image_BenchMarkMap"));
+        return tr_("#IDS_Image_BenchMarkMap");
     return QString();
 }
 

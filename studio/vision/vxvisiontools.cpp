@@ -5,16 +5,18 @@
 #include "vxdeviceconfig.h"
 #include "vxdeviceconnector.h"
 #include "vxdeviceresource.h"
-#include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
 #include "vxpropertyvalue.h"
 #include "vxpropertywidget.h"
+#include "vxtr.h"
 
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
 
 #include <memory>
+
+using VXText::tr_;
 
 namespace {
 
@@ -74,12 +76,12 @@ QVector<VXToolGroup> VXVisionTools::loadToolkit() const
          g = g.nextSiblingElement(QStringLiteral("Group"))) {
         VXToolGroup group;
         group.id = g.attribute(QStringLiteral("Id"));
-        group.displayName = VXI18nUtil::translate(g.attribute(QStringLiteral("DisplayName")));
+        group.displayName = tr_(g.attribute(QStringLiteral("DisplayName")));
         for (QDomElement t = g.firstChildElement(QStringLiteral("Tool")); !t.isNull();
              t = t.nextSiblingElement(QStringLiteral("Tool"))) {
             VXToolNode tool;
             tool.method = t.attribute(QStringLiteral("Id"));
-            tool.displayName = VXI18nUtil::translate(t.attribute(QStringLiteral("DisplayName")));
+            tool.displayName = tr_(t.attribute(QStringLiteral("DisplayName")));
             tool.displayNo = numberOr(t, "DisplayNo", -1);
             tool.uuid = t.attribute(QStringLiteral("Uuid"));
             tool.type = t.attribute(QStringLiteral("Type"));

@@ -1,9 +1,9 @@
 #include "vxzqkitutils.h"
 
 #include "visionlogging.h"
-#include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
 #include "vxsettings.h"
+#include "vxtr.h"
 
 #include <zqkit/zqkit.h>
 
@@ -14,6 +14,8 @@
 
 #include <memory>
 #include <vector>
+
+using VXText::tr_;
 
 namespace {
 
@@ -172,7 +174,7 @@ _tagVXPropertyInfo *VXZqKitUtils::getZqKitPropertyInfo(const QString &folder, co
     page->displayName = function;
     auto base = std::make_unique<_tagVXPropertyGroup>();
     base->id = QStringLiteral("zqKitInputs");
-    base->displayName = VXI18nUtil::translate(QStringLiteral("#IDS_BaseSettings"));
+    base->displayName = tr_("#IDS_BaseSettings");
     base->expand = true;
     base->expandSet = true;
     const QByteArray descriptions = paths.second.toUtf8();

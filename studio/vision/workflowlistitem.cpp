@@ -3,9 +3,9 @@
 #include "changewfsettingdlg.h"
 #include "renamewfdlg.h"
 #include "visionlogging.h"
-#include "vxi18nutil.h"
 #include "vxsolutiondoc.h"
 #include "vxstyle.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 #include "workflowlistwidget.h"
 
@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+
+using VXText::tr_;
 
 WorkflowListItem::WorkflowListItem(WorkflowListWidget *list, QWidget *parent)
     : QWidget(parent)
@@ -56,7 +58,7 @@ void WorkflowListItem::setupUi()
         button->setFixedSize(16, 16);
         button->setCursor(Qt::PointingHandCursor);
         // The pictures come from the list's one style sheet (one per row would be slow).
-        button->setToolTip(VXI18nUtil::translate(QLatin1String(b.key)));
+        button->setToolTip(tr_(b.key));
         layout()->addWidget(button);
     }
     connect(button(QStringLiteral("btnEdit")), &QPushButton::clicked, this, [this] { emit edit(objectName()); });

@@ -6,7 +6,6 @@
 #include "visionframeservices.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
-#include "vxi18nutil.h"
 #include "vxsettings.h"
 #include "vxstyle.h"
 #include "vxtr.h"
@@ -186,7 +185,7 @@ void AutoFocusDlg::initForm()
 
 void AutoFocusDlg::setTips(const QString &key)
 {
-    m_labTips->setText(VXI18nUtil::translate(key));
+    m_labTips->setText(tr_(key));
 }
 
 
@@ -266,12 +265,12 @@ void AutoFocusDlg::doFocus(bool pointFocus, QPoint pt)
     const int position = text.toInt(&ok, 10);
     QString message;
     if (ok) {
-        message = VXI18nUtil::translate(QStringLiteral("#IDS_Focus_Success_Tips")).arg(position);
+        message = tr_("#IDS_Focus_Success_Tips").arg(position);
         emit valueChanged(position);
     } else {
         if (!text.isEmpty())
             qCWarning(lcWorkflow) << "AutoFocusDlg: focus position is not a number:" << text;
-        message = VXI18nUtil::translate(QStringLiteral("#IDS_Focus_Failed_Tips"));
+        message = tr_("#IDS_Focus_Failed_Tips");
     }
     m_widgetBtns->setEnabled(true);
     m_widgetTool->setEnabled(true);

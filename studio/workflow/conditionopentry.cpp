@@ -1,12 +1,14 @@
 #include "conditionopentry.h"
 
-#include "vxi18nutil.h"
 #include "vxstyle.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 
 #include <QBoxLayout>
 #include <QLabel>
 #include <QToolButton>
+
+using VXText::tr_;
 
 namespace conditionopentry {
 
@@ -34,7 +36,7 @@ void build(QWidget *entry, QLabel *&name, QLabel *&detail, QToolButton *&deleteB
     deleteButton->setFixedSize(24, 24);
     VXUIHelper::setupImageButton(deleteButton, VXStyle::qssIconButton, QStringLiteral(":/res/images/wf_delete.svg"),
                                  QStringLiteral(":/res/images/wf_delete_hover.svg"),
-                                 VXI18nUtil::translate(QStringLiteral("#IDS_Delete")),
+                                 tr_("#IDS_Delete"),
                                  QStringLiteral(":/res/images/wf_delete_disable.svg"));
     layout->addWidget(deleteButton);
 }

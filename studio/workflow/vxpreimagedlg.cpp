@@ -3,8 +3,8 @@
 #include "preimagesetting.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
-#include "vxi18nutil.h"
 #include "vxstyle.h"
+#include "vxtr.h"
 #include "workflowlogging.h"
 
 #include <QComboBox>
@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+
+using VXText::tr_;
 
 namespace {
 constexpr int DataRole = Qt::UserRole;
@@ -86,7 +88,7 @@ void VXPreImageDlg::buildForm()
     auto *grid = new QGridLayout;
     grid->setSpacing(6);
     auto makeButton = [this](const char *name, const char *key) {
-        auto *b = new QPushButton(VXI18nUtil::translate(QLatin1String(key)), m_buttons);
+        auto *b = new QPushButton(tr_(key), m_buttons);
         b->setObjectName(QLatin1String(name));
         b->setCursor(Qt::PointingHandCursor);
         b->setMinimumHeight(30);

@@ -2,9 +2,9 @@
 
 #include "multiselectcombobox.h"
 #include "pushbuttonex.h"
-#include "vxi18nutil.h"
 #include "vxiconhelper.h"
 #include "vxpropertyinfo.h"
+#include "vxtr.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>
@@ -12,6 +12,8 @@
 #include <QRadioButton>
 
 #include <algorithm>
+
+using VXText::tr_;
 
 namespace {
 
@@ -64,7 +66,7 @@ bool VXROIButton::init(QWidget *parent)
         m_showOptions->setFixedSize(28, 28);
         m_showOptions->setStyleSheet(QStringLiteral("QPushButton{font-size:16px; color:#5e819d;}"
                                                     "QToolTip{color:#000000; font-size:14px;}"));
-        m_showOptions->setToolTip(VXI18nUtil::translate(QStringLiteral("#IDS_Show_Options")));
+        m_showOptions->setToolTip(tr_("#IDS_Show_Options"));
         VXIconHelper::setIcon(m_showOptions, kShowGlyph, 12);
         connect(m_showOptions, &QPushButton::clicked, this, &VXROIButton::onShowOptions);
         row->addWidget(m_inheritList, 1);
@@ -78,8 +80,8 @@ bool VXROIButton::init(QWidget *parent)
         radioRow->setContentsMargins(0, 0, 0, 0);
         radioRow->setSpacing(40);
         radioRow->addStretch();
-        m_draw = new QRadioButton(VXI18nUtil::translate(QStringLiteral("#IDS_Draw")), radios);
-        m_inherit = new QRadioButton(VXI18nUtil::translate(QStringLiteral("#IDS_Inherit")), radios);
+        m_draw = new QRadioButton(tr_("#IDS_Draw"), radios);
+        m_inherit = new QRadioButton(tr_("#IDS_Inherit"), radios);
         m_modes = new QButtonGroup(m_container);
         m_modes->addButton(m_draw, 0);
         m_modes->addButton(m_inherit, 1);
@@ -194,7 +196,7 @@ void VXROIButton::onInheritROISelectionChanged(QStringList, QStringList) { postI
 void VXROIButton::onShowOptions(bool checked)
 {
     m_showOptions->setToolTip(
-        VXI18nUtil::translate(checked ? QStringLiteral("#IDS_Hide_Options") : QStringLiteral("#IDS_Show_Options")));
+        tr_(checked ? QStringLiteral("#IDS_Hide_Options") : QStringLiteral("#IDS_Show_Options")));
     VXIconHelper::setIcon(m_showOptions, checked ? kHideGlyph : kShowGlyph, 12);
     postInherit();
 }

@@ -1,14 +1,16 @@
 #include "vxroicontrolbase.h"
 
 #include "pushbuttonex.h"
-#include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+
+using VXText::tr_;
 
 namespace {
 
@@ -117,7 +119,7 @@ QWidget *VXRoiControlBase::buildShapePanel(const QStringList &shapes)
         button->setIconSize(QSize(20, 20));
         const QString icon = s.icon ? QStringLiteral(":/res/images/%1").arg(QString::fromLatin1(s.icon)) : QString();
         VXUIHelper::setupIconButton(button, QString::fromLatin1(kButtonStyle),
-                                    VXI18nUtil::translate(QString::fromLatin1(s.tip)),
+                                    tr_(QString::fromLatin1(s.tip)),
                                     icon.isEmpty() ? QString() : icon + QStringLiteral(".svg"),
                                     icon.isEmpty() ? QString() : icon + QStringLiteral("_hover.svg"),
                                     icon.isEmpty() ? QString() : icon + QStringLiteral("_disable.svg"));

@@ -4,13 +4,15 @@
 #include "spinboxex.h"
 #include "visionframeservices.h"
 #include "vxdeviceconnector.h"
-#include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
 #include "vxstyle.h"
+#include "vxtr.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+
+using VXText::tr_;
 
 VXZqAutoFocus::VXZqAutoFocus(QObject *parent) : VXControlBase(parent) {}
 
@@ -77,7 +79,7 @@ bool VXZqAutoFocus::init(QWidget *parent)
     }
     const QPointer<VXDeviceConnector> connector = VisionFrameServices::connectorOf(this);
     if (connector) {
-        m_button = new QPushButton(VXI18nUtil::translate(QStringLiteral("#IDS_AutoFocus")), m_widget);
+        m_button = new QPushButton(tr_("#IDS_AutoFocus"), m_widget);
         m_button->setObjectName(QStringLiteral("btnAutoFocus"));
         m_button->setCursor(Qt::PointingHandCursor);
         m_button->setStyleSheet(qssPrimaryButton);

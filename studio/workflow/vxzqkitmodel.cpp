@@ -8,11 +8,11 @@
 #include "resourcemanagedlg.h"
 #include "visionframeservices.h"
 #include "vxdeviceconnector.h"
-#include "vxi18nutil.h"
 #include "vxnotifier.h"
 #include "vxpropertyinfo.h"
 #include "vxsettings.h"
 #include "vxstyle.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 #include "vxvisionresource.h"
 #include "vxzip.h"
@@ -27,11 +27,13 @@
 #include <QSaveFile>
 #include <QThread>
 
+using VXText::tr_;
+
 namespace {
 
 QString t(const char *key)
 {
-    return VXI18nUtil::translate(QLatin1String(key));
+    return tr_(key);
 }
 
 PushButtonEx *iconButton(QWidget *parent, const char *tip, const char *normal, const char *hover,
@@ -177,7 +179,7 @@ void VXZqKitModel::clear()
 
 void VXZqKitModel::message(const QString &key)
 {
-    WMessageBox::showMessage(t("#IDS_Tips"), VXI18nUtil::translate(key), t("#IDS_OK") + QLatin1Char('|'), 350);
+    WMessageBox::showMessage(t("#IDS_Tips"), tr_(key), t("#IDS_OK") + QLatin1Char('|'), 350);
 }
 
 QByteArray VXZqKitModel::templatePayload(const QString &groupUuid, const VisionResInfo &res)

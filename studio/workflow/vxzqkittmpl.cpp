@@ -5,13 +5,15 @@
 #include "templatemanagedlg.h"
 #include "visionframeservices.h"
 #include "vxdeviceconnector.h"
-#include "vxi18nutil.h"
 #include "vxkititem.h"
 #include "vxpropertyinfo.h"
 #include "vxstyle.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 
 #include <QHBoxLayout>
+
+using VXText::tr_;
 
 VXZqKitTmpl::VXZqKitTmpl(QObject *parent) : VXControlBase(parent) {}
 
@@ -32,7 +34,7 @@ bool VXZqKitTmpl::init(QWidget *parent)
     if (connector) {
         const auto iconButton = [this, layout](const char *tip, const QString &icon, const QString &hover) {
             auto *b = new PushButtonEx(m_container);
-            b->setToolTip(VXI18nUtil::translate(QLatin1String(tip)));
+            b->setToolTip(tr_(tip));
             VXUIHelper::setupIconTextButton(b, VXStyle::qssButton, QString(), icon, hover, icon);
             b->setFixedHeight(30);
             layout->addWidget(b);

@@ -1,11 +1,13 @@
 #include "vxzqscriptedit.h"
 
 #include "texteditex.h"
-#include "vxi18nutil.h"
 #include "vxkititem.h"
 #include "vxpropertyinfo.h"
+#include "vxtr.h"
 
 #include <QTextCursor>
+
+using VXText::tr_;
 
 VXZqScriptEdit::VXZqScriptEdit(QObject *parent) : VXControlBase(parent) {}
 
@@ -26,7 +28,7 @@ bool VXZqScriptEdit::init(QWidget *parent)
             if (m_limit == -1)
                 m_limit = p.second.toInt();
         } else if (isStringEqual(p.first, QStringLiteral("EmptyTip")))
-            m_editor->setPlaceholderText(VXI18nUtil::translate(p.second));
+            m_editor->setPlaceholderText(tr_(p.second));
         else if (isStringEqual(p.first, QStringLiteral("ReadOnly")))
             m_editor->setReadOnly(p.second == QLatin1String("1"));
     }

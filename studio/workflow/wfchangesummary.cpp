@@ -1,9 +1,11 @@
 #include "wfchangesummary.h"
 
-#include "vxi18nutil.h"
 #include "vxpropertywidget.h"
+#include "vxtr.h"
 #include "wfnode.h"
 #include "wfnodelistwidget.h"
+
+using VXText::tr_;
 
 QMap<QString, WFChangeSummary::Row> WFChangeSummary::rowsOf(const WFNodeListWidget *list, QStringList *order)
 {
@@ -44,7 +46,7 @@ QStringList WFChangeSummary::changes(const WFNodeListWidget *list, const QString
     for (const QString &uuid : m_order)
         if (!now.contains(uuid))
             removed << m_rows.value(uuid).name;
-    const auto text = [](const char *key) { return VXI18nUtil::translate(QLatin1String(key)); };
+    const auto text = [](const char *key) { return tr_(key); };
     const QString separator = text("#IDS_ListSeparator");
     QStringList lines;
     if (!changed.isEmpty())

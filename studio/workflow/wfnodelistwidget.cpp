@@ -2,9 +2,9 @@
 
 #include "visionframeservices.h"
 #include "vxdeviceconnector.h"
-#include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
 #include "vxsolutiondoc.h"
+#include "vxtr.h"
 #include "wfnode.h"
 #include "wfnodenormal.h"
 #include "workflowlogging.h"
@@ -13,6 +13,8 @@
 #include <QDomDocument>
 #include <QScopeGuard>
 #include <QSet>
+
+using VXText::tr_;
 
 namespace {
 constexpr int RowWidth = 120;
@@ -421,7 +423,7 @@ QVariantList WFNodeListWidget::availableInputs(const QString &uuid, const QStrin
     QVariantList options;
     if (typeFilter.contains(QLatin1String("ZQ_IMAGE_INFO")))
         options.append(QVariant::fromValue(VXFeatureInfo{
-            QString(), QStringLiteral("ZQ_INPUT_IMAGE"), VXI18nUtil::translate(QStringLiteral("#IDS_CameraImage"))}));
+            QString(), QStringLiteral("ZQ_INPUT_IMAGE"), tr_("#IDS_CameraImage")}));
     for (WFNode *row : nodesBefore(uuid))
         options += row->outputsOfTypes(typeFilter);
     return options;

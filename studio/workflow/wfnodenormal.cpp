@@ -1,8 +1,8 @@
 #include "wfnodenormal.h"
 
 #include "statebutton.h"
-#include "vxi18nutil.h"
 #include "vxpropertywidget.h"
+#include "vxtr.h"
 #include "wfimagebutton.h"
 #include "wfrowparts.h"
 
@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+using VXText::tr_;
 
 WFNodeNormal::WFNodeNormal(QWidget *parent)
     : WFNode(parent)
@@ -67,15 +69,15 @@ void WFNodeNormal::ensureInputs()
     m_imageSource->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_imageSource->setStateInfo(QStringLiteral(":/res/images/inputimg_error.svg"),
                                 QStringLiteral(":/res/images/inputimg_correct.svg"));
-    m_imageSource->setToolTip(VXI18nUtil::translate(QStringLiteral("#IDS_ImageSource")));
+    m_imageSource->setToolTip(tr_("#IDS_ImageSource"));
     m_position = new StateButton(m_inputs);
     m_position->setObjectName(QStringLiteral("btnPosCorrect"));
     m_position->setFixedHeight(18);
     m_position->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_position->setStateInfo(QStringLiteral(":/res/images/input_disable.svg"),
                              QStringLiteral(":/res/images/input_correct.svg"));
-    m_position->setToolTip(VXI18nUtil::translate(QStringLiteral("#IDS_PosCorrect")));
-    m_position->setText(VXI18nUtil::translate(QStringLiteral("#IDS_PosCorrect")));
+    m_position->setToolTip(tr_("#IDS_PosCorrect"));
+    m_position->setText(tr_("#IDS_PosCorrect"));
     inputs->addWidget(m_imageSource);
     inputs->addWidget(m_position);
     m_imageSource->hide();
@@ -139,7 +141,7 @@ void WFNodeNormal::onSetPropertyValues()
             }
         }
     }
-    m_sourceText = sources.isEmpty() ? VXI18nUtil::translate(QStringLiteral("#IDS_NotConfigured"))
+    m_sourceText = sources.isEmpty() ? tr_("#IDS_NotConfigured")
                                      : sources.join(QLatin1Char('/'));
     m_imageState = imageState;
     m_positionState = positionState;
@@ -210,5 +212,5 @@ void WFNodeNormal::fitSourceText()
     const int textRoom = room - m_imageSource->iconSize().width() - 12;
     const QString shown = m_imageSource->fontMetrics().elidedText(m_sourceText, Qt::ElideRight, qMax(textRoom, 20));
     m_imageSource->setText(shown);
-    m_imageSource->setToolTip(shown == m_sourceText ? VXI18nUtil::translate(QStringLiteral("#IDS_ImageSource")) : m_sourceText);
+    m_imageSource->setToolTip(shown == m_sourceText ? tr_("#IDS_ImageSource") : m_sourceText);
 }

@@ -1,8 +1,8 @@
 #include "wfoutputconfig.h"
 
-#include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
 #include "vxstyle.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 #include "wfcommonoutputsetting.h"
 #include "wfeditframe.h"
@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QTextStream>
 #include <QVBoxLayout>
+
+using VXText::tr_;
 
 WFOutputConfig::WFOutputConfig(QWidget *frame)
     : EditNavPage(frame)
@@ -58,7 +60,7 @@ void WFOutputConfig::initUi()
 
     auto *outputs = new WFCommonOutputSetting(this);
     outputs->setObjectName(QStringLiteral("WorkflowOutputs"));
-    outputs->setTitle(VXI18nUtil::translate(QStringLiteral("#IDS_OutputConfig_ResultOutput")));
+    outputs->setTitle(tr_("#IDS_OutputConfig_ResultOutput"));
     items->addWidget(outputs);
     m_items.insert(outputs->objectName(), outputs);
     connect(outputs, &OutputConfigItem::configChanged, this, &EditNavPage::pageValueChanged);

@@ -1,7 +1,7 @@
 #include "wfrowparts.h"
 
-#include "vxi18nutil.h"
 #include "vxpropertywidget.h"
+#include "vxtr.h"
 #include "wfimagebutton.h"
 #include "wfnode.h"
 
@@ -9,6 +9,8 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QToolButton>
+
+using VXText::tr_;
 
 namespace wfrowparts {
 
@@ -21,7 +23,7 @@ QToolButton *makeButton(QWidget *parent, const QString &name, const QString &ima
                                      withDisabled ? base + QStringLiteral("_disable.svg") : normal, parent);
     button->setObjectName(name);
     button->setFixedSize(24, 24);
-    button->setToolTip(VXI18nUtil::translate(QLatin1String(tipKey)));
+    button->setToolTip(tr_(tipKey));
     return button;
 }
 

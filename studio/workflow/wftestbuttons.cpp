@@ -1,10 +1,12 @@
+#include "vxtr.h"
 #include "wftestbuttons.h"
 
-#include "vxi18nutil.h"
 
 #include <QLayout>
 #include <QPushButton>
 #include <QWidget>
+
+using VXText::tr_;
 
 void WFTestButtons::create(QWidget *bar, const QStringList &ids, const std::function<void()> &onOnce,
                            const std::function<void(bool)> &onTest)
@@ -16,14 +18,14 @@ void WFTestButtons::create(QWidget *bar, const QStringList &ids, const std::func
     for (const QString &id : ids) {
         QPushButton *button = nullptr;
         if (id == QLatin1String("ID_TEST")) {
-            button = new QPushButton(VXI18nUtil::translate(QStringLiteral("#IDS_Run_Test")), bar);
+            button = new QPushButton(tr_("#IDS_Run_Test"), bar);
             button->setCheckable(true);
             QObject::connect(button, &QPushButton::clicked, bar, [onTest](bool checked) {
                 if (onTest)
                     onTest(checked);
             });
         } else if (id == QLatin1String("ID_TEST_ONE") || id == QLatin1String("ID_TEST_ONCE")) {
-            button = new QPushButton(VXI18nUtil::translate(QStringLiteral("#IDS_Test_Once")), bar);
+            button = new QPushButton(tr_("#IDS_Test_Once"), bar);
             QObject::connect(button, &QPushButton::clicked, bar, [onOnce] {
                 if (onOnce)
                     onOnce();
@@ -54,5 +56,5 @@ void WFTestButtons::applyResult(QWidget *bar, QPushButton *button, QWidget *edit
         }
     }
     if (button)
-        button->setText(VXI18nUtil::translate(checked ? QStringLiteral("#IDS_Stop_Test") : QStringLiteral("#IDS_Run_Test")));
+        button->setText(tr_(checked ? QStringLiteral("#IDS_Stop_Test") : QStringLiteral("#IDS_Run_Test")));
 }

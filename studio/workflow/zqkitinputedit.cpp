@@ -1,7 +1,7 @@
 #include "zqkitinputedit.h"
 
-#include "vxi18nutil.h"
 #include "vxiconhelper.h"
+#include "vxtr.h"
 #include "workflowlogging.h"
 #include "zqkitinputbutton.h"
 #include "zqkitinputmenu.h"
@@ -9,6 +9,8 @@
 #include <QActionGroup>
 #include <QHBoxLayout>
 #include <QLineEdit>
+
+using VXText::tr_;
 
 namespace {
 const char *kEditId = "EditId";
@@ -97,7 +99,7 @@ void ZqKitInputEdit::addModeItems(const QString &mode)
     if (mode.contains(QLatin1String("NULL")))
         items.append(new ZqKitInputItem{QStringLiteral("NULL"), QStringLiteral("NULL"), QStringLiteral("NULL"), {}});
     if (mode.contains(QLatin1String("FIXED")))
-        items.append(new ZqKitInputItem{QString(), VXI18nUtil::translate(QStringLiteral("#IDS_Custom")),
+        items.append(new ZqKitInputItem{QString(), tr_("#IDS_Custom"),
                                         QStringLiteral("FIXED"), {}});
     if (items.isEmpty())
         return;

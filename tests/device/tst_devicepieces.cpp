@@ -14,7 +14,7 @@
 #include <QTest>
 
 namespace {
-// The model's part as a piece sees it: no connection, no thread, the family's real rules,
+// What a piece sees of the model: no connection, no thread, the family's real rules,
 // and every announcement kept.
 class HandLink : public VXModelLink
 {

@@ -8,6 +8,10 @@ floor or above, and for every link that does. With --exports BINDIR it also read
 module's shared library with nm and fails where a name the module keeps private is exported.
 It also fails for every header that carries its module's export macro while no other module or
 program includes it.
+It fails where a production source (not tests/ or bench/) includes a header of another
+module's internal/ folder (the headers only the module and the tests see), by any path, and
+where a module's include folders, as the build evaluates them, reach into another module's
+internal/.
 --self-test runs the check on a fixture tree with one upward include and expects it to fail.
 It also fails where a frame is looked up by a name string and where a widget class declares a
 static instance() (--self-test-lookups runs those two on their own fixture).
@@ -30,6 +34,10 @@ class Manifest:
         self.sources = {}      # module -> [files]
         self.links = {}        # module -> [library names]
         self.private = {}      # module -> [symbols]
+        self.includes = {}     # module -> [include folders, as the build evaluates them]
+        self._read(path)
+
+    def _read(self, path):
         with open(path, encoding='utf-8') as f:
             for line in f:
                 parts = line.rstrip('\n').split(' ', 2)
@@ -47,6 +55,11 @@ class Manifest:
                     self.links.setdefault(a, []).extend(link_names(b))
                 elif kind == 'private':
                     self.private.setdefault(a, []).append(b)
+                elif kind == 'include':
+                    self.includes.setdefault(a, []).append(os.path.normpath(b))
+                elif kind == 'more' and os.path.isfile(b):
+                    # Facts the build writes at generate time (the evaluated include folders).
+                    self._read(b)
 
 
 def link_names(entry):
@@ -228,6 +241,105 @@ def check_exported_headers(manifest, root=None):
     return problems
 
 
+INTERNAL = 'internal'
+
+
+def internal_of(manifest, owner, path):
+    """The module whose internal/ folder holds the file, or None."""
+    module = owner.get(path)
+    if module is None:
+        return None
+    top = os.path.join(manifest.folder[module], INTERNAL)
+    return module if path.startswith(top + os.sep) else None
+
+
+def check_internal_includes(manifest, root=None):
+    """A production source (anything outside tests/ and bench/) includes no header of another
+    module's internal/ folder, by a path that names it or by a name only such a header has; and
+    no module's include folders reach into another module's internal/."""
+    owner = owners(manifest)
+    if not owner:
+        return []
+    if root is None:
+        root = os.path.dirname(os.path.commonpath(list(manifest.folder.values())))
+    by_tail = {}
+    for path in owner:
+        parts = path.split(os.sep)
+        for i in range(len(parts)):
+            by_tail.setdefault('/'.join(parts[i:]), []).append(path)
+    problems = []
+    for dirpath, dirs, files in os.walk(root):
+        rel = os.path.relpath(dirpath, root).split(os.sep)[0]
+        if rel in ('tests', 'bench'):
+            dirs[:] = []
+            continue
+        dirs[:] = sorted(d for d in dirs if not d.startswith(('build', '.')))
+        for name in sorted(files):
+            path = os.path.normpath(os.path.join(dirpath, name))
+            if not name.endswith(CODE_SUFFIXES):
+                continue
+            module = owner.get(path)
+            with open(path, encoding='utf-8', errors='replace') as f:
+                lines = f.readlines()
+            for number, text in enumerate(lines, 1):
+                m = INCLUDE.match(text)
+                if not m:
+                    continue
+                inc = m.group(1)
+                local = os.path.normpath(os.path.join(dirpath, inc))
+                found = [local] if local in owner else by_tail.get(os.path.normpath(inc), [])
+                hidden = [internal_of(manifest, owner, t) for t in found]
+                if found and all(h is not None and h != module for h in hidden):
+                    problems.append(f'{path}:{number}: {module or "a program"} includes "{inc}", '
+                                    f'an internal header of {hidden[0]} (only it and the tests see it)')
+    tops = {m: os.path.join(d, INTERNAL) for m, d in manifest.folder.items()}
+    for module, dirs in sorted(manifest.includes.items()):
+        own = manifest.folder.get(module)
+        for d in dirs:
+            for other, top in sorted(tops.items()):
+                if manifest.folder[other] != own and (d == top or d.startswith(top + os.sep)):
+                    problems.append(f'{module}: include folder {d} is in the internal headers of '
+                                    f'{other}')
+    return problems
+
+
+def self_test_internal_includes():
+    """A low module with an internal header, included by its own source and a test (fine), and
+    from the module above by its path and by its name alone; the module above also has the
+    internal folder among its include folders."""
+    files = {
+        'low/api.h': 'class Api {};\n',
+        'low/internal/detail.h': 'class Detail {};\n',
+        'low/low.cpp': '#include "api.h"\n#include "detail.h"\n',
+        'high/high.cpp': '#include "api.h"\n#include "../low/internal/detail.h"\n',
+        'high/other.cpp': '// nothing\n#include "detail.h"\n',
+        'tests/tst_low.cpp': '#include "detail.h"\n',
+        'bench/bench_low.cpp': '#include "internal/detail.h"\n',
+    }
+    with tempfile.TemporaryDirectory() as tmp:
+        for name, text in files.items():
+            os.makedirs(os.path.dirname(os.path.join(tmp, name)), exist_ok=True)
+            with open(os.path.join(tmp, name), 'w', encoding='utf-8') as f:
+                f.write(text)
+        manifest = os.path.join(tmp, 'layers.txt')
+        more = os.path.join(tmp, 'layers_includes.txt')
+        with open(manifest, 'w', encoding='utf-8') as f:
+            f.write('floor 0 fix_low\nfloor 1 fix_high\n')
+            f.write(f'module fix_low {tmp}/low\nmodule fix_high {tmp}/high\n')
+            f.write(f'more includes {more}\n')
+        with open(more, 'w', encoding='utf-8') as f:
+            f.write(f'include fix_low {tmp}/low\ninclude fix_low {tmp}/low/internal\n')
+            f.write(f'include fix_high {tmp}/low\ninclude fix_high {tmp}/low/internal\n')
+        problems = check_internal_includes(Manifest(manifest), tmp)
+        expected = [os.path.join(tmp, 'high', 'high.cpp') + ':2:',
+                    os.path.join(tmp, 'high', 'other.cpp') + ':2:',
+                    'fix_high: include folder ' + os.path.join(tmp, 'low', 'internal')]
+        if len(problems) != 3 or not all(p.startswith(e) for p, e in zip(problems, expected)):
+            return [f'fixture: expected internal headers reached from above at {expected}, '
+                    f'got {problems}']
+    return []
+
+
 def self_test_exported_headers():
     """A module whose public header, and a header that one includes, are included from above;
     a third header exports and nobody includes it; a fourth has only the test macro."""
@@ -395,6 +507,7 @@ def main():
     if args.self_test:
         problems = self_test(os.path.abspath(args.self_test))
         problems += self_test_exported_headers()
+        problems += self_test_internal_includes()
     elif args.self_test_lookups:
         problems = self_test_lookups(os.path.abspath(args.self_test_lookups))
     else:
@@ -403,6 +516,7 @@ def main():
         files = list(owners(manifest))
         problems += check_frame_lookups(files) + check_widget_singletons(files)
         problems += check_exported_headers(manifest)
+        problems += check_internal_includes(manifest)
         if args.exports:
             problems += check_exports(manifest, args.exports)
     for p in problems:

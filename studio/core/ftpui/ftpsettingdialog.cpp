@@ -1,10 +1,12 @@
 #include "ftpsettingdialog.h"
 
 #include "ftpsettingwidget.h"
-#include "vxi18nutil.h"
 #include "vxsettings.h"
+#include "vxtr.h"
 
 #include <QVBoxLayout>
+
+using VXText::tr_;
 
 namespace {
 
@@ -31,15 +33,15 @@ FtpSettingDialog::FtpSettingDialog(QWidget *parent)
 void FtpSettingDialog::initUi()
 {
     initLayout();
-    setTitle(VXI18nUtil::translate(QStringLiteral("#IDS_FTP_Settings")));
+    setTitle(tr_("#IDS_FTP_Settings"));
     setFixedSize(450, 450);
     auto *lay = new QVBoxLayout(contentWidget());
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
     m_widget = new FtpSettingWidget(this);
     lay->addWidget(m_widget);
-    setFooterButtons(true, true, VXI18nUtil::translate(QStringLiteral("#IDS_OK")),
-                     VXI18nUtil::translate(QStringLiteral("#IDS_Cancel")));
+    setFooterButtons(true, true, tr_("#IDS_OK"),
+                     tr_("#IDS_Cancel"));
 }
 
 bool FtpSettingDialog::onOk()

@@ -2,9 +2,9 @@
 
 #include "comboboxex.h"
 #include "toastlabel.h"
-#include "vxi18nutil.h"
 #include "vxsettings.h"
 #include "vxstyle.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 
 #include <QDir>
@@ -18,11 +18,13 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
+using VXText::tr_;
+
 namespace {
 
 const QString kGroup = QStringLiteral("ftp");
 
-QString tr18(const char *key) { return VXI18nUtil::translate(QLatin1String(key)); }
+QString tr18(const char *key) { return tr_(key); }
 
 QVariant stored(const char *key, const QVariant &fallback)
 {
@@ -190,7 +192,7 @@ void FtpSettingWidget::loadSettings()
 void FtpSettingWidget::showToast(const QString &key)
 {
     // Over the dialog: the main window lies below the modal dialog while it is open.
-    ToastLabel::toast(window(), VXI18nUtil::translate(key), 3000, 12);
+    ToastLabel::toast(window(), tr_(key), 3000, 12);
 }
 
 void FtpSettingWidget::dirBtnOnClicked()

@@ -19,9 +19,9 @@ target_sources(studio_graphics PRIVATE
     annotation/vxgraphicsroipoint.h annotation/vxgraphicsroipoint.cpp
     annotation/vxgraphicsroipolygon.h annotation/vxgraphicsroipolygon.cpp
     annotation/vxgraphicsroikit.h annotation/vxgraphicsroikit.cpp
-    annotation/vxgraphicsmarkkit.h annotation/vxgraphicsmarkkit.cpp
-    annotation/vxgraphicsimageitem.h annotation/vxgraphicsimageitem.cpp
-    annotation/vxgraphicsimageview.h annotation/vxgraphicsimageview.cpp
+    internal/annotation/vxgraphicsmarkkit.h annotation/vxgraphicsmarkkit.cpp
+    internal/annotation/vxgraphicsimageitem.h annotation/vxgraphicsimageitem.cpp
+    internal/annotation/vxgraphicsimageview.h annotation/vxgraphicsimageview.cpp
     annotation/vximageviewwidget.h annotation/vximageviewwidget.cpp
     )
 target_include_directories(studio_graphics PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/annotation)

@@ -2,8 +2,8 @@
 
 #include "graphicslogging.h"
 #include "vxgraphicsroikit.h"
-#include "vxi18nutil.h"
 #include "vxnotifier.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 
 #include <QAction>
@@ -17,6 +17,8 @@
 #include <QPainter>
 
 #include <cmath>
+
+using VXText::tr_;
 
 int VXGraphicsImageItem::zoomOutCount = 0;
 
@@ -271,7 +273,7 @@ void VXGraphicsImageItem::contextMenuEvent(QGraphicsSceneContextMenuEvent *event
         const char *data;
     } entries[] = {{"#IDS_SaveImage", "SAVE_IMAGE"}, {"#IDS_SaveResult", "SAVE_RESULT"}};
     for (const auto &e : entries) {
-        QAction *a = menu.addAction(VXI18nUtil::translate(QLatin1String(e.key)));
+        QAction *a = menu.addAction(tr_(e.key));
         a->setData(QLatin1String(e.data));
         a->setObjectName(QString::fromLatin1(e.data).toLower());
         connect(a, &QAction::triggered, this, &VXGraphicsImageItem::OnMenuActionTriggered);
@@ -385,5 +387,5 @@ void VXGraphicsImageItem::OnMenuActionTriggered(bool)
         image = image.convertToFormat(QImage::Format_Grayscale8);
     }
     if (!image.save(name, "BMP"))
-        VXNotifier::toast(VXI18nUtil::translate(QStringLiteral("#IDS_SaveImage_Failed")));
+        VXNotifier::toast(tr_("#IDS_SaveImage_Failed"));
 }

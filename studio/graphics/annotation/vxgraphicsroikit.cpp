@@ -14,8 +14,8 @@
 #include "vxgraphicsroipolygon.h"
 #include "vxgraphicsroirect.h"
 #include "vxgraphicsroiring.h"
-#include "vxi18nutil.h"
 #include "vxnotifier.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 
 #include <QAction>
@@ -30,6 +30,8 @@
 #include <QSet>
 
 #include <cmath>
+
+using VXText::tr_;
 
 namespace {
 
@@ -887,11 +889,11 @@ bool VXGraphicsROIKit::contextMenuEvent(QGraphicsSceneContextMenuEvent *e)
     QMenu menu;
     menu.setObjectName(QStringLiteral("annotation_menu"));
     if (m_nodeId == kOcrNode) {
-        QAction *add = menu.addAction(VXI18nUtil::translate(QStringLiteral("#IDS_Add")));
+        QAction *add = menu.addAction(tr_("#IDS_Add"));
         add->setObjectName(QStringLiteral("annotation_add"));
         connect(add, &QAction::triggered, this, &VXGraphicsROIKit::OnMenuAddActionTriggered);
     }
-    QAction *del = menu.addAction(VXI18nUtil::translate(QStringLiteral("#IDS_Delete")));
+    QAction *del = menu.addAction(tr_("#IDS_Delete"));
     del->setObjectName(QStringLiteral("annotation_delete"));
     connect(del, &QAction::triggered, this, &VXGraphicsROIKit::OnMenuActionTriggered);
     menu.exec(e->screenPos());
@@ -956,7 +958,7 @@ void VXGraphicsROIKit::OnMenuAddActionTriggered(bool)
     }
     // A template without the picture's bytes is of no use to the OCR side: say so and stop.
     if (m_menuROI->typeCode() != 2 || !ocr || !ocr->cropPicture(m_imagePath, crop, &bytes, &bin)) {
-        VXNotifier::toast(VXI18nUtil::translate(QStringLiteral("#IDS_OCRCropEmpty")));
+        VXNotifier::toast(tr_("#IDS_OCRCropEmpty"));
         return;
     }
     QWidget *parent = nullptr;

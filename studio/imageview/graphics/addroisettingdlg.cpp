@@ -2,7 +2,7 @@
 
 #include "imageviewgraphicslogging.h"
 #include "toastlabel.h"
-#include "vxi18nutil.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 
 #include <QAbstractButton>
@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+using VXText::tr_;
 
 namespace {
 QSpinBox *makeSpin(const char *name, int minimum, int value)
@@ -27,7 +29,7 @@ AddROISettingDlg::AddROISettingDlg(QWidget *parent) : WDialogEx(parent)
     setObjectName(QStringLiteral("AddROISettingDlg"));
     initLayout();
     setFixedSize(280, 500);
-    setTitle(VXI18nUtil::translate(QStringLiteral("#IDS_Add_MultiArea")));
+    setTitle(tr_("#IDS_Add_MultiArea"));
 
     QWidget *main = contentWidget();
     main->setStyleSheet(QStringLiteral(
@@ -56,12 +58,12 @@ AddROISettingDlg::AddROISettingDlg(QWidget *parent) : WDialogEx(parent)
         {"#IDS_Top_Spacing_px", m_topSpacingSpin},   {"#IDS_Bottom_Spacing_px", m_bottomSpacingSpin},
         {"#IDS_Left_Spacing_px", m_leftSpacingSpin}, {"#IDS_Right_Spacing_px", m_rightSpacingSpin}};
     for (const auto &row : rows)
-        lay->addWidget(VXUIHelper::createLabeledRow(VXI18nUtil::translate(QLatin1String(row.first)),
+        lay->addWidget(VXUIHelper::createLabeledRow(tr_(row.first),
                                                     row.second, 150));
 
     setFooterButtons(true, true);
     if (QAbstractButton *close = cancelButton())
-        close->setText(VXI18nUtil::translate(QStringLiteral("#IDS_Close")));
+        close->setText(tr_("#IDS_Close"));
     footerWidget()->setStyleSheet(QStringLiteral("QPushButton:disabled{background:#C0C0C0;}"));
 }
 
@@ -123,7 +125,7 @@ bool AddROISettingDlg::onOk()
     if (gridFits(grid, m_resolution, m_maxAreaCount))
         emit settingChanged(grid);
     else
-        ToastLabel::toast(this, VXI18nUtil::translate(QStringLiteral("#IDS_Add_MultiArea_Error")), 3000, 12);
+        ToastLabel::toast(this, tr_("#IDS_Add_MultiArea_Error"), 3000, 12);
     // Stays open either way: several grids may be tried in a row, Close leaves.
     return false;
 }

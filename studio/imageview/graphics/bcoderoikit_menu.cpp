@@ -5,9 +5,9 @@
 #include "bcoderoishapes.h"
 #include "imageviewgraphicslogging.h"
 #include "vxdevicecommand.h"
-#include "vxi18nutil.h"
 #include "vxsettings.h"
 #include "vxsplit.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 
 #include <QAction>
@@ -22,13 +22,15 @@
 
 #include <memory>
 
+using VXText::tr_;
+
 namespace {
 // Upper and lower case, so GTK dialogs show both spellings.
 const char *const kImageFilter = "Image (*.bmp *.BMP)";
 
 void addEntry(QMenu *menu, const char *id, const char *textKey)
 {
-    QAction *action = menu->addAction(VXI18nUtil::translate(QLatin1String(textKey)));
+    QAction *action = menu->addAction(tr_(textKey));
     action->setObjectName(QLatin1String(id));
 }
 } // namespace
@@ -170,7 +172,7 @@ void BCodeROIKit::addGridAreas(const QVariantMap &settings, const QSize &imageSi
 void BCodeROIKit::chooseDecodeFile()
 {
     const QStringList files = VXUIHelper::showFileDialog(
-        QStringLiteral("openfile"), VXI18nUtil::translate(QStringLiteral("#ID_LOAD_DECODE_IMAGE")),
+        QStringLiteral("openfile"), tr_("#ID_LOAD_DECODE_IMAGE"),
         QLatin1String(kImageFilter));
     if (files.size() == 1)
         emit decodeImage(files);
@@ -183,7 +185,7 @@ void BCodeROIKit::chooseDecodeFolder()
                                       QStandardPaths::writableLocation(QStandardPaths::DownloadLocation))
                               .toString();
     const QStringList folders = VXUIHelper::showFileDialog(
-        QStringLiteral("opendir"), VXI18nUtil::translate(QStringLiteral("#ID_LOAD_DECODE_IMAGE_PATH")),
+        QStringLiteral("opendir"), tr_("#ID_LOAD_DECODE_IMAGE_PATH"),
         QString(), nullptr, start);
     QStringList files;
     if (folders.size() == 1) {

@@ -1,11 +1,13 @@
 #include "checklistdialog.h"
 
-#include "vxi18nutil.h"
+#include "vxtr.h"
 #include "wdialogex.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QListWidget>
+
+using VXText::tr_;
 
 namespace {
 const char kFontSheet[] = "QWidget{font-size:14px; color:#000000;}";
@@ -15,7 +17,7 @@ ChecklistDialogParts buildChecklistDialog(WDialogEx *dialog, const QString &titl
 {
     ChecklistDialogParts parts;
     dialog->setFixedSize(300, 400);
-    dialog->setTitle(VXI18nUtil::translate(titleKey));
+    dialog->setTitle(tr_(titleKey));
     dialog->setFooterButtons(true, true);
 
     QWidget *main = dialog->contentWidget();
@@ -26,7 +28,7 @@ ChecklistDialogParts buildChecklistDialog(WDialogEx *dialog, const QString &titl
 
     QWidget *footer = dialog->footerWidget();
     if (auto *buttons = qobject_cast<QHBoxLayout *>(footer ? footer->layout() : nullptr)) {
-        parts.selectAll = new QCheckBox(VXI18nUtil::translate(QStringLiteral("#IDS_SelectAll")));
+        parts.selectAll = new QCheckBox(tr_("#IDS_SelectAll"));
         parts.selectAll->setObjectName(QStringLiteral("checkBoxSelectAll"));
         parts.selectAll->setFixedHeight(30);
         parts.selectAll->setStyleSheet(QLatin1String(kFontSheet));

@@ -5,11 +5,13 @@
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
 #include "vxdevicecontext.h"
-#include "vxi18nutil.h"
+#include "vxtr.h"
 
 #include <QCheckBox>
 #include <QDebug>
 #include <QListWidget>
+
+using VXText::tr_;
 
 namespace {
 struct FieldRow
@@ -37,7 +39,7 @@ QString barcodeFieldLabel(const QString &letter)
         return QStringLiteral("PPM");
     for (const FieldRow &r : kRows)
         if (r.text && letter == QLatin1Char(r.field))
-            return VXI18nUtil::translate(QLatin1String(r.text));
+            return tr_(r.text);
     return QString();
 }
 

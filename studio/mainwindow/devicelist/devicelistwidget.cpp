@@ -9,7 +9,6 @@
 #include "vxdeviceconfigs.h"
 #include "vxdevicekit.h"
 #include "vxdevicelogconnectmanager.h"
-#include "vxi18nutil.h"
 #include "vxiconhelper.h"
 #include "vxsettings.h"
 #include "vxstyle.h"
@@ -280,7 +279,7 @@ void DeviceListWidget::showUnknownModels()
     const int count = m_unknown.size();
     m_unknownModels->setVisible(count > 0);
     if (count > 0)
-        m_unknownModels->setText(VXI18nUtil::translate(QStringLiteral("#IDS_DeviceList_UnknownModels")).arg(count));
+        m_unknownModels->setText(tr_("#IDS_DeviceList_UnknownModels").arg(count));
 }
 
 bool DeviceListWidget::reselectOrSelectFirst()

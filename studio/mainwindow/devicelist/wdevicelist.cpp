@@ -3,7 +3,7 @@
 #include "mainwindowlogging.h"
 #include "vxdevicealias.h"
 #include "vxdeviceconfigs.h"
-#include "vxi18nutil.h"
+#include "vxtr.h"
 #include "wdevicelistitem.h"
 
 #include <QApplication>
@@ -15,6 +15,8 @@
 #include <QScrollArea>
 #include <QSpacerItem>
 #include <QVBoxLayout>
+
+using VXText::tr_;
 
 namespace {
 const QString kUngroup = WDeviceList::ungroupId();
@@ -466,7 +468,7 @@ bool WDeviceList::updateDevice(const QString &groupId, const QString &deviceId,
         QString title = groupId;
         const int dash = groupId.lastIndexOf(QLatin1Char('-'));
         if (groupId == kUngroup)
-            title = VXI18nUtil::translate(QStringLiteral("#IDS_DeviceGroup_Unknow"));
+            title = tr_("#IDS_DeviceGroup_Unknow");
         else if (!work.value(QStringLiteral("Gr Name")).isEmpty())
             title = work.value(QStringLiteral("Gr Name")); // the master's serial may hold "-" too
         else if (dash >= 0)

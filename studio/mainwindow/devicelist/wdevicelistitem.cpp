@@ -1,9 +1,9 @@
 #include "wdevicelistitem.h"
 
 #include "vxdeviceconfigs.h"
-#include "vxi18nutil.h"
 #include "labelex.h"
 #include "vxiconhelper.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 
 #include <QApplication>
@@ -16,6 +16,8 @@
 #include <QSet>
 #include <QStyle>
 #include <QVBoxLayout>
+
+using VXText::tr_;
 
 namespace {
 // Rows are styled by palette and font, not by a style sheet: matching sheet rules for every
@@ -146,7 +148,7 @@ void WDeviceListItem::setButtonVisible(Button which, bool visible)
         b->setCursor(kButtons[which].clickable ? Qt::PointingHandCursor : Qt::ArrowCursor);
         b->setFocusPolicy(Qt::NoFocus);
         // A glyph alone does not say what it does.
-        b->setToolTip(VXI18nUtil::translate(QLatin1String(kButtons[which].toolTip)));
+        b->setToolTip(tr_(kButtons[which].toolTip));
         VXIconHelper::setIcon(b, kButtons[which].glyph, 16);
         if (which == AddGroup)
             connect(b, &QPushButton::clicked, this, &WDeviceListItem::onAddGroupBtnClicked);
@@ -227,7 +229,7 @@ void WDeviceListItem::setDeviceInfos(const VXDeviceInfoMap &infos)
     if (m_infos.contains(QStringLiteral("Product Name"))) {
         const QString product = m_infos.value(QStringLiteral("Product Name"));
         // A slave known only from its master's list has no product name: it says it is off line.
-        m_name->setFullText(product.isEmpty() && offline ? VXI18nUtil::translate(QStringLiteral("#IDS_ProductOffline")) : product);
+        m_name->setFullText(product.isEmpty() && offline ? tr_("#IDS_ProductOffline") : product);
     }
     if (m_infos.contains(QStringLiteral("Serial Number"))) {
         QString text = m_infos.value(QStringLiteral("Serial Number"));

@@ -3,7 +3,7 @@
 #include "ipeditwidget.h"
 #include "toastlabel.h"
 #include "vxdevicekit.h"
-#include "vxi18nutil.h"
+#include "vxtr.h"
 #include "vxuihelper.h"
 
 #include <QFontMetrics>
@@ -11,13 +11,15 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+using VXText::tr_;
+
 AddDeviceDlg::AddDeviceDlg(QWidget *parent)
     : WDialogEx(parent)
 {
     setObjectName(QStringLiteral("AddDeviceDlg"));
     initLayout();
     setFixedSize(400, 220);
-    setTitle(VXI18nUtil::translate(QStringLiteral("#IDS_AddDevice")));
+    setTitle(tr_("#IDS_AddDevice"));
     auto *lay = new QVBoxLayout(contentWidget());
     lay->setSpacing(20);
     lay->setContentsMargins(10, 30, 10, 10);
@@ -28,8 +30,8 @@ AddDeviceDlg::AddDeviceDlg(QWidget *parent)
     m_address = new IpEditWidget;
     m_address->setEditHeight(30);
     m_address->setMinimumWidth(200);
-    const QString addressText = VXI18nUtil::translate(QStringLiteral("#IDS_IPAddress"));
-    const QString portText = VXI18nUtil::translate(QStringLiteral("#IDS_Port"));
+    const QString addressText = tr_("#IDS_IPAddress");
+    const QString portText = tr_("#IDS_Port");
     // The label column is as wide as its longer label, colon included, in the page's font.
     QFont labelFont = font();
     labelFont.setPixelSize(14);
@@ -56,7 +58,7 @@ bool AddDeviceDlg::onOk()
     if (!m_address || !m_port)
         return false;
     const auto refuse = [this](const char *key) {
-        ToastLabel::toast(this, VXI18nUtil::translate(QLatin1String(key)), 3000, 12);
+        ToastLabel::toast(this, tr_(key), 3000, 12);
         return false;
     };
     if (!m_address->isValid())

@@ -5,12 +5,14 @@
 #include "vxcontrolbase.h"
 #include "vxdatastreamparser.h"
 #include "vxdevicecommand.h"
-#include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
+#include "vxtr.h"
 #include "vxtriggervisibility.h"
 
 #include <QDebug>
 #include <QSet>
+
+using VXText::tr_;
 
 DevSettingsPropertyWidget::DevSettingsPropertyWidget(QWidget *parent)
     : VXPropertyWidget(parent)
@@ -123,8 +125,8 @@ void DevSettingsPropertyWidget::onSendCmdResult(bool ok, const ChangedCmdInfo &i
     const QString shown = c && c->isSecret() ? c->maskedText(info.displayValue) : info.displayValue.toString();
     ToastLabel::toast(this,
                       QStringLiteral("%1 %2 %3")
-                          .arg(VXI18nUtil::translate(info.name), shown,
-                               VXI18nUtil::translate(answered ? QStringLiteral("#IDS_SendFail_Retry")
+                          .arg(tr_(info.name), shown,
+                               tr_(answered ? QStringLiteral("#IDS_SendFail_Retry")
                                                               : QStringLiteral("#IDS_SendFail_NoAnswer"))),
                       3000, 12);
 }

@@ -1,14 +1,16 @@
 #include "rfidformdialog.h"
+#include "vxtr.h"
 
-#include "vxi18nutil.h"
 
 #include <QVBoxLayout>
+
+using VXText::tr_;
 
 VXRfidFormDialog::VXRfidFormDialog(const QString &titleKey, const QSize &minimum, QWidget *form)
     : WDialogEx(nullptr), m_form(form)
 {
     initLayout();
-    setTitle(VXI18nUtil::translate(titleKey));
+    setTitle(tr_(titleKey));
     setMinMaxButtonsVisible(false, false);
     setMinimumSize(minimum);
     contentWidget()->setStyleSheet(QStringLiteral("QWidget{font-size:14px; color:#000000;}"));

@@ -1,11 +1,13 @@
 #include "vxbarcodetoolmildialog.h"
 
 #include "vxbarcodetoolmil.h"
-#include "vxi18nutil.h"
 #include "vxstyle.h"
+#include "vxtr.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+using VXText::tr_;
 
 VXBarcodeToolMilDialog::VXBarcodeToolMilDialog(QWidget *parent)
     : WDialogEx(parent)
@@ -18,7 +20,7 @@ VXBarcodeToolMilDialog::VXBarcodeToolMilDialog(QWidget *parent)
 void VXBarcodeToolMilDialog::initUi()
 {
     setMinimumSize(800, 600);
-    setTitle(VXI18nUtil::translate(QStringLiteral("#ID_TOOL_MAIN3")));
+    setTitle(tr_("#ID_TOOL_MAIN3"));
     setStyleSheet(QStringLiteral("VXBarcodeToolMil{background-color:#f0f0f0; border-radius:0px;}") + VXStyle::qssButton);
     contentWidget()->setStyleSheet(QStringLiteral("font-size:14px;"));
     auto *lay = new QVBoxLayout(contentWidget());

@@ -1,11 +1,13 @@
 #include "vxquickselectiontooldialog.h"
 
-#include "vxi18nutil.h"
 #include "vxquickselectiontool.h"
 #include "vxstyle.h"
+#include "vxtr.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+using VXText::tr_;
 
 VXQuickSelectionToolDialog::VXQuickSelectionToolDialog(QWidget *parent)
     : WDialogEx(parent)
@@ -20,7 +22,7 @@ VXQuickSelectionToolDialog::~VXQuickSelectionToolDialog() = default;
 void VXQuickSelectionToolDialog::buildPage()
 {
     setMinimumSize(840, 740);
-    setTitle(VXI18nUtil::translate(QStringLiteral("#ID_TOOL_QUICK1")));
+    setTitle(tr_("#ID_TOOL_QUICK1"));
     setStyleSheet(QStringLiteral("VXQuickSelectionTool{background-color:#f0f0f0; border-radius:0px;}") + VXStyle::qssButton);
     contentWidget()->setStyleSheet(QStringLiteral("font-size:14px;"));
     auto *scroll = new QScrollArea(contentWidget());

@@ -1,7 +1,7 @@
 #include "makebarcodewidget.h"
 
 #include "toolslogging.h"
-#include "vxi18nutil.h"
+#include "vxtr.h"
 
 #include <QDebug>
 #include <QDir>
@@ -19,6 +19,8 @@
 #include <QTextImageFormat>
 #include <QUuid>
 
+using VXText::tr_;
+
 namespace {
 SettingCodeEntry fixedCode(const QString &text, const QString &captionKey)
 {
@@ -26,7 +28,7 @@ SettingCodeEntry fixedCode(const QString &text, const QString &captionKey)
     e.height = MakeBarcodeWidget::setupCodeHeight;
     e.isSetupCode = true;
     e.text = text;
-    e.caption = captionKey.isEmpty() ? text : VXI18nUtil::translate(captionKey);
+    e.caption = captionKey.isEmpty() ? text : tr_(captionKey);
     // A code the library refuses keeps an empty image: its box shows only the caption.
     SettingCodeEntry rendered = e;
     if (makeSettingCodeImage(SettingCodeType_Code128, text, rendered))

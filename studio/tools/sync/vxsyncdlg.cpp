@@ -2,12 +2,14 @@
 
 #include "vxdevicecontext.h"
 
-#include "vxi18nutil.h"
 #include "vxstyle.h"
 #include "vxsyncwidget.h"
+#include "vxtr.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+using VXText::tr_;
 
 VXSyncDlg::VXSyncDlg(VXDeviceContext *context, QWidget *parent)
     : WDialogEx(parent)
@@ -17,7 +19,7 @@ VXSyncDlg::VXSyncDlg(VXDeviceContext *context, QWidget *parent)
     setObjectName(QStringLiteral("VXSyncDlg"));
     initLayout();
     setFixedSize(560, 700);
-    setTitle(VXI18nUtil::translate(QStringLiteral("#ID_SYNC1")));
+    setTitle(tr_("#ID_SYNC1"));
     setStyleSheet(QStringLiteral("VXSyncWidget{background-color:#f0f0f0; border-radius:0px;}") + VXStyle::qssButton);
     contentWidget()->setStyleSheet(QStringLiteral("font-size:14px;"));
     auto *scroll = new QScrollArea(contentWidget());

@@ -1,13 +1,15 @@
 #include "imagelabels.h"
 
 #include "imageroilabelcombobox.h"
-#include "vxi18nutil.h"
+#include "vxtr.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpacerItem>
 #include <QVBoxLayout>
+
+using VXText::tr_;
 
 struct ImageLabels::Form
 {
@@ -44,7 +46,7 @@ ImageLabels::ImageLabels(QWidget *parent) : QWidget(parent), ui(new Form)
     ui->setupUi(this);
     // Shown as plain text: a label is user data.
     ui->imageLabel->setTextFormat(Qt::PlainText);
-    ui->imageLabel->setText(VXI18nUtil::translate(QStringLiteral("#IDS_Image_Label_Value")));
+    ui->imageLabel->setText(tr_("#IDS_Image_Label_Value"));
     ImageROILabelComboBox *box = ui->imageLabelComboBox;
     box->makeLabelBox();
     connect(box->lineEdit(), &QLineEdit::editingFinished, this, &ImageLabels::onEditingFinished);

@@ -1,7 +1,7 @@
 #include "imageroilabels.h"
 
 #include "imageroilabelcombobox.h"
-#include "vxi18nutil.h"
+#include "vxtr.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -10,6 +10,8 @@
 #include <QSpacerItem>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+using VXText::tr_;
 
 namespace {
 const char kSelectedStyle[] = "border: 2px solid rgb(12, 52, 132);";
@@ -84,7 +86,7 @@ ImageROILabels::ImageROILabels(QWidget *parent) : QWidget(parent), ui(new Form)
     ui->deleteROILabelBtn->setStyleSheet(deleteButtonStyle());
     ui->deleteROILabelBtn->setAttribute(Qt::WA_StyledBackground, true);
     ui->deleteROILabelBtn->setAutoFillBackground(false);
-    ui->deleteROILabelBtn->setToolTip(VXI18nUtil::translate(QStringLiteral("#IDS_Delete")));
+    ui->deleteROILabelBtn->setToolTip(tr_("#IDS_Delete"));
 
     lineEdit = box->lineEdit();
     connect(ui->deleteROILabelBtn, &QToolButton::clicked, this, &ImageROILabels::onDeleteROILabelBtnClicked);

@@ -1,17 +1,19 @@
 #include "augmentationimagetable.h"
+#include "vxtr.h"
 
-#include "vxi18nutil.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QVBoxLayout>
 
+using VXText::tr_;
+
 AugmentationImageTable::AugmentationImageTable(QWidget *parent) : QTableWidget(parent)
 {
     setColumnCount(2);
-    setHorizontalHeaderLabels({VXI18nUtil::translate(QStringLiteral("#IDS_Augmentation_Select")),
-                               VXI18nUtil::translate(QStringLiteral("#IDS_Augmentation_Image"))});
+    setHorizontalHeaderLabels({tr_("#IDS_Augmentation_Select"),
+                               tr_("#IDS_Augmentation_Image")});
     verticalHeader()->setVisible(false);
     horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
     horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);

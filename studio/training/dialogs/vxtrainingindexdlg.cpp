@@ -8,7 +8,6 @@
 #include "trainroilabelstore.h"
 #include "trainroistore.h"
 #include "traintypelist.h"
-#include "vxi18nutil.h"
 #include "vxnotifier.h"
 #include "vxsettings.h"
 #include "vxstyle.h"
@@ -82,7 +81,7 @@ void VXTrainingIndexDlg::setDeviceName(const QString &name)
     int index = m_deviceBox->findData(name);
     if (index < 0) {
         const QSignalBlocker block(m_deviceBox);
-        m_deviceBox->insertItem(0, VXI18nUtil::translate(QStringLiteral("#%1").arg(name)), name);
+        m_deviceBox->insertItem(0, tr_(QStringLiteral("#%1").arg(name)), name);
         index = 0;
     }
     const QSignalBlocker block(m_deviceBox);
@@ -117,7 +116,7 @@ void VXTrainingIndexDlg::initUi()
     m_typeBox = new ComboBoxEx(this);
     m_typeBox->setObjectName(QStringLiteral("trainTypeBox"));
     for (const QString &text : TrainTypeList::instance()->texts())
-        m_typeBox->addItem(VXI18nUtil::translate(QStringLiteral("#%1").arg(text)));
+        m_typeBox->addItem(tr_(QStringLiteral("#%1").arg(text)));
     if (m_typeBox->count() > 0)
         m_typeBox->setCurrentIndex(0);
     connect(m_typeBox, &QComboBox::currentTextChanged, this, &VXTrainingIndexDlg::onTrainTypeChanged);
@@ -128,7 +127,7 @@ void VXTrainingIndexDlg::initUi()
         m_deviceBox = new ComboBoxEx(this);
         m_deviceBox->setObjectName(QStringLiteral("deviceBox"));
         for (const QString &name : names)
-            m_deviceBox->addItem(VXI18nUtil::translate(QStringLiteral("#%1").arg(name)), name);
+            m_deviceBox->addItem(tr_(QStringLiteral("#%1").arg(name)), name);
         // The product name, not the text shown for it, names the project's device.
         connect(m_deviceBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this](int index) {
             m_deviceName = m_deviceBox->itemData(index).toString();

@@ -11,7 +11,6 @@
 #include "trainroistore.h"
 #include "traintypelist.h"
 #include "vxdataaugmentationdlg.h"
-#include "vxi18nutil.h"
 #include "vxnotifier.h"
 #include "vxparamsettingdlg.h"
 #include "vxstyle.h"
@@ -82,7 +81,7 @@ void VXTrainingMainDlg::initUi()
 
     TrainProjectInfo *info = TrainProjectInfo::instance();
     const QString typeText = TrainTypeList::instance()->textOf(info->trainType());
-    setTitle(VXI18nUtil::translate(QStringLiteral("#%1").arg(typeText)) + QLatin1Char(' ') + info->projectName());
+    setTitle(tr_(QStringLiteral("#%1").arg(typeText)) + QLatin1Char(' ') + info->projectName());
 
     auto *outer = new QHBoxLayout(main);
     outer->setContentsMargins(10, 10, 0, 10);

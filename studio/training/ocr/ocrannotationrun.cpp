@@ -5,10 +5,12 @@
 #include "traininglogging.h"
 #include "trainprojectinfo.h"
 #include "trainroistore.h"
-#include "vxi18nutil.h"
 #include "vxnotifier.h"
+#include "vxtr.h"
 #include "vxtrainingentry.h"
 #include "vxocrannotationdlg.h"
+
+using VXText::tr_;
 
 namespace {
 const QString kOcrType = QStringLiteral("OCR_ANNOTATION");
@@ -21,7 +23,7 @@ bool runOcrAnnotation(const QByteArray &unprocesseds, const QByteArray &template
     // A training window works on the same project record and shape store, which this run
     // retypes and empties.
     if (VXTrainingEntry::isOpen()) {
-        VXNotifier::toast(VXI18nUtil::translate(QStringLiteral("#IDS_OCR_TRAINING_WINDOW_OPEN")));
+        VXNotifier::toast(tr_("#IDS_OCR_TRAINING_WINDOW_OPEN"));
         return false;
     }
     // Either array unreadable: showing the last run's pictures or templates instead would
@@ -29,7 +31,7 @@ bool runOcrAnnotation(const QByteArray &unprocesseds, const QByteArray &template
     if (!OCRPicDataItemsManager::instance()->loadUnprocessed(unprocesseds)
         || !OCRTempletsItemsManager::instance()->loadFromJson(templates)) {
         qCDebug(lcTraining) << "OCR annotation: the camera's data cannot be read";
-        VXNotifier::toast(VXI18nUtil::translate(QStringLiteral("#IDS_PARSE_OCR_TEMPLATE_DATA_ERROR")));
+        VXNotifier::toast(tr_("#IDS_PARSE_OCR_TEMPLATE_DATA_ERROR"));
         return false;
     }
     TrainProjectInfo *project = TrainProjectInfo::instance();

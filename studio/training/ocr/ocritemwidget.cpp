@@ -2,12 +2,14 @@
 
 #include "imageitemwidget.h"
 #include "ocrtempletsitemsmanager.h"
-#include "vxi18nutil.h"
+#include "vxtr.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
+
+using VXText::tr_;
 
 OCRItemWidget::OCRItemWidget(const OCRTempletItem &item, double width, double height, const QString &text,
                              QWidget *parent)
@@ -28,7 +30,7 @@ void OCRItemWidget::build(const QImage &image, double width, double height, cons
     auto *row = new QHBoxLayout(this);
     m_check = new QCheckBox(this);
     m_check->setObjectName(QStringLiteral("checkBox"));
-    m_check->setToolTip(VXI18nUtil::translate(QStringLiteral("#IDS_OCR_Template_Tick")));
+    m_check->setToolTip(tr_("#IDS_OCR_Template_Tick"));
     row->addWidget(m_check);
     auto *column = new QVBoxLayout;
     m_picture = new ImageItemWidget(image, width, height, this);

@@ -2,14 +2,16 @@
 
 #include "ocrpicdataitemsmanager.h"
 #include "trainprojectinfo.h"
-#include "vxi18nutil.h"
 #include "vximageviewwidget.h"
+#include "vxtr.h"
 
 #include <QHBoxLayout>
 #include <QSpacerItem>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QVariantMap>
+
+using VXText::tr_;
 
 namespace {
 QToolButton *toolButton(const char *name, QWidget *parent)
@@ -65,10 +67,10 @@ OCROperWidget::OCROperWidget(QWidget *parent)
         "background-image: url(:/res/training/toolbutton/icon_toolbutton_1_1_hover.png); }"));
     setButtonStyle(nullptr);
     m_polygon->hide();
-    m_mouse->setToolTip(VXI18nUtil::translate(QStringLiteral("#IDS_OCR_Tool_Select")));
-    m_rect->setToolTip(VXI18nUtil::translate(QStringLiteral("#IDS_Rect")));
-    m_polygon->setToolTip(VXI18nUtil::translate(QStringLiteral("#IDS_Polygon")));
-    m_oriSize->setToolTip(VXI18nUtil::translate(QStringLiteral("#IDS_OriginalImage")));
+    m_mouse->setToolTip(tr_("#IDS_OCR_Tool_Select"));
+    m_rect->setToolTip(tr_("#IDS_Rect"));
+    m_polygon->setToolTip(tr_("#IDS_Polygon"));
+    m_oriSize->setToolTip(tr_("#IDS_OriginalImage"));
 
     connect(m_mouse, &QToolButton::clicked, this, &OCROperWidget::onToolButtonMouseClicked);
     connect(m_rect, &QToolButton::clicked, this, &OCROperWidget::onToolButtonRectClicked);

@@ -1,11 +1,13 @@
 #include "vxaddocrdialog.h"
 
 #include "ocritemwidget.h"
-#include "vxi18nutil.h"
+#include "vxtr.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QVBoxLayout>
+
+using VXText::tr_;
 
 VXAddOCRDialog::VXAddOCRDialog(const QImage &image, QWidget *parent)
     : WDialogEx(parent)
@@ -13,15 +15,15 @@ VXAddOCRDialog::VXAddOCRDialog(const QImage &image, QWidget *parent)
     initLayout();
     m_item = new OCRItemWidget(image, image.width(), image.height(), QString(), this);
     m_item->setCheckBoxVisible(false);
-    setTitle(VXI18nUtil::translate(QStringLiteral("#IDS_Add")));
+    setTitle(tr_("#IDS_Add"));
     setMinimumSize(500, 400);
     // A name no template has: typing here must not relabel one.
     m_item->setObjectName(QStringLiteral("newImage"));
     auto *lay = new QVBoxLayout(contentWidget());
     lay->setObjectName(QStringLiteral("mainLayout"));
     lay->addWidget(m_item);
-    setFooterButtons(true, true, VXI18nUtil::translate(QStringLiteral("#IDS_OK")),
-                     VXI18nUtil::translate(QStringLiteral("#IDS_Cancel")));
+    setFooterButtons(true, true, tr_("#IDS_OK"),
+                     tr_("#IDS_Cancel"));
     m_item->lineEdit()->setFocus();
 }
 

@@ -1,7 +1,7 @@
 #include "vxbatchlabeldlg.h"
 
-#include "vxi18nutil.h"
 #include "vxstyle.h"
+#include "vxtr.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,13 +10,15 @@
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
+using VXText::tr_;
+
 VXBatchLabelDlg::VXBatchLabelDlg(QWidget *parent)
     : WDialogEx(parent)
 {
     initLayout();
     setSizeFlag(false);
     setFixedSize(350, 220);
-    setTitle(VXI18nUtil::translate(QStringLiteral("#ID_Training_Batch_Annotation")));
+    setTitle(tr_("#ID_Training_Batch_Annotation"));
 
     auto *lay = new QVBoxLayout(contentWidget());
     lay->setContentsMargins(9, 9, 9, 9);
@@ -25,7 +27,7 @@ VXBatchLabelDlg::VXBatchLabelDlg(QWidget *parent)
     auto *nameRow = new QHBoxLayout;
     nameRow->setSpacing(6);
     nameRow->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    auto *label = new QLabel(VXI18nUtil::translate(QStringLiteral("#IDS_Training_Batch_Annotation_Name")));
+    auto *label = new QLabel(tr_("#IDS_Training_Batch_Annotation_Name"));
     label->setTextFormat(Qt::PlainText);
     nameRow->addWidget(label);
     m_edit = new QLineEdit;
@@ -36,7 +38,7 @@ VXBatchLabelDlg::VXBatchLabelDlg(QWidget *parent)
 
     auto *buttonRow = new QHBoxLayout;
     buttonRow->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    m_ok = new QPushButton(VXI18nUtil::translate(QStringLiteral("#IDS_OK")));
+    m_ok = new QPushButton(tr_("#IDS_OK"));
     m_ok->setObjectName(QStringLiteral("pushButtonOk"));
     m_ok->setFixedSize(100, 30);
     m_ok->setStyleSheet(VXStyle::qssPrimaryButton);

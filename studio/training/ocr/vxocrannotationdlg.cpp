@@ -6,7 +6,6 @@
 #include "ocrpicdataitemsmanager.h"
 #include "ocrtempletsitemsmanager.h"
 #include "traininglogging.h"
-#include "vxi18nutil.h"
 #include "vxnotifier.h"
 #include "vxtr.h"
 #include "vxuihelper.h"
@@ -38,7 +37,7 @@ VXOCRAnnotationDlg::VXOCRAnnotationDlg(QWidget *parent)
     setMinMaxButtonsEnabled(true, true);
     setMinimumSize(qMin(VXUIHelper::availableScreenWidth(), 1380), qMin(VXUIHelper::availableScreenHeight(), 680));
     resize(VXNotifier::fitToScreen(QSize(1400, 900), 0, 0));
-    setTitle(VXI18nUtil::translate(QStringLiteral("#%1").arg(QLatin1String("IDS_TRAINING_OCR_ANNOTATION"))));
+    setTitle(tr_(QStringLiteral("#%1").arg(QLatin1String("IDS_TRAINING_OCR_ANNOTATION"))));
 
     auto *horizontal = new QHBoxLayout(contentWidget());
     horizontal->setObjectName(QStringLiteral("horizontalLayout"));

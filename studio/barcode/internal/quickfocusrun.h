@@ -11,13 +11,13 @@
 
 #include <atomic>
 
-class QuickSettingsWidget;
+class QuickRunHost;
 
 class STUDIO_BARCODE_TEST_EXPORT QuickFocusRun : public QObject
 {
     Q_OBJECT
 public:
-    explicit QuickFocusRun(QuickSettingsWidget *page);
+    explicit QuickFocusRun(QuickRunHost *host, QObject *parent = nullptr);
 
     void startAuto();
     void startPoint();
@@ -30,7 +30,7 @@ private:
     void run(bool point);
     void onFinished(VXDeviceCommandPtr command, const VXJobResult &result);
 
-    QuickSettingsWidget *const m_page;
+    QuickRunHost *const m_host;
     bool m_idle = true;
     bool m_point = false;
     int m_x = 0, m_y = 0;

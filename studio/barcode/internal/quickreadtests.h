@@ -14,14 +14,14 @@
 #include <atomic>
 
 class QElapsedTimer;
-class QuickSettingsWidget;
+class QuickRunHost;
 class VXDeviceCommand;
 
 class STUDIO_BARCODE_TEST_EXPORT QuickReadTests : public QObject
 {
     Q_OBJECT
 public:
-    explicit QuickReadTests(QuickSettingsWidget *page);
+    explicit QuickReadTests(QuickRunHost *host, QObject *parent = nullptr);
 
     // Each starts its run, or asks the running one to stop.
     void toggleTest();
@@ -45,6 +45,6 @@ private:
     static void waitWhileProcessing(VXDeviceCommand *cmd, int ms, QElapsedTimer &timer, bool statistics,
                                     const std::atomic<bool> *a, const std::atomic<bool> *b);
 
-    QuickSettingsWidget *const m_page;
+    QuickRunHost *const m_host;
     int m_autoTrigger = 0;
 };

@@ -4,10 +4,12 @@
 // chooser and a column of tool buttons on the left; the live image with the tools bar, the
 // result panes and the property tabs on the right. The tools start runs on the device's
 // command thread (tests, focus, self-learning); the flags and counters a run shares with the
-// page live in a QuickRunState both hold, so a job never touches the page itself.
+// page live in a QuickRunState both hold, so a job never touches the page itself. The runs
+// reach the page through QuickRunHost, which the page implements.
 
 #include "comboboxex.h"
 #include "ipluginwidget.h"
+#include "quickrunhost.h"
 #include "vxdeviceconnector.h"
 #include "vxresultrecords.h"
 #include "studio_barcode_global.h"
@@ -80,7 +82,7 @@ struct STUDIO_BARCODE_TEST_EXPORT QuickRunTimings
     int monitorPollMs = 1000;
 };
 
-class STUDIO_BARCODE_TEST_EXPORT QuickSettingsWidget : public IPluginWidget
+class STUDIO_BARCODE_TEST_EXPORT QuickSettingsWidget : public IPluginWidget, private QuickRunHost
 {
     Q_OBJECT
 public:
@@ -112,18 +114,18 @@ public:
     CommandPropertyWidget *globalPage() const { return m_global; }
     BCodeToolsWidget *toolsBar() const { return m_tools; }
     ComboBoxEx *configLibChooser() const { return m_chooser; }
-    BCodeImageView *imageView() const { return m_view; }
+    BCodeImageView *imageView() const override { return m_view; }
     ResultOutputBaseWidget *outputPane() const { return m_output; }
-    ResultOutputTestWidget *testPane() const { return m_test; }
-    PerfAnalysisWidget *perfPane() const { return m_perf; }
+    ResultOutputTestWidget *testPane() const override { return m_test; }
+    PerfAnalysisWidget *perfPane() const override { return m_perf; }
     VXBQWidget *bqPanel() const { return m_bq; }
     QTabWidget *resultTabs() const;
-    ToolButtonIconAndArrow *toolButton(const QString &name) const;
+    ToolButtonIconAndArrow *toolButton(const QString &name) const override;
     QList<ToolButtonIconAndArrow *> toolButtons() const { return m_buttons; }
-    QProgressBar *learningProgress() const { return m_progress; }
+    QProgressBar *learningProgress() const override { return m_progress; }
     QList<bool> streamModeCalls() const { return m_streamCalls; }
     int closeCount() const { return m_closes; }
-    int currentConfigLibId() const;
+    int currentConfigLibId() const override;
     bool isPlaying() const { return m_playing; }
     bool isMonitoring() const { return m_monitoring; }
     bool isTestIdle() const { return m_run->testIdle; }
@@ -140,10 +142,10 @@ public:
     // Runs (the tool buttons reach them).
     bool startMonitor(QToolButton *button, const QString &stopText);
     bool stopPlayMonitor(QToolButton *button);
-    void setToolsEnabled(const QString &keep, bool enabled, bool propertyEnabled);
+    void setToolsEnabled(const QString &keep, bool enabled, bool propertyEnabled) override;
     void setConfigLibAreaVisible(bool show);
     void renameConfigLib();
-    void clearDeviceStatistics();
+    void clearDeviceStatistics() override;
 
 signals:
     void OnSignalBarcodeImageViewMonitor(bool bMonitor, bool bMonitorFlag);
@@ -175,9 +177,18 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    friend class QuickSelfLearning;
-    friend class QuickFocusRun;
-    friend class QuickReadTests;
+    // The rest of the runs' host.
+    QPointer<VXDeviceConnector> connector() const override { return m_connector; }
+    const std::shared_ptr<QuickRunState> &runState() const override { return m_run; }
+    int currentSettingsId() const override { return m_currentSettingsId; }
+    void stopPlay() override { OnSlotBarcodeImageViewPlay(false); }
+    void showTestPane() override;
+    void showBQ(const STRUCT_BQ &bq, const QString &text, const QString &type) override
+    {
+        onSlotShowBQ(bq, text, type);
+    }
+    void configLibsLearned() override { emit OnSignalConfigLibEnable(); }
+    void toast(const QString &message) override;
     // Focuses the item's row (or symbology tile) on the page and brings it into view.
     static void selectPageItem(BCodePropertyWidget *page, const VXPageItem &item);
     void initUi();
@@ -189,7 +200,7 @@ private:
     void onMonitorStateReply(bool ok, const QByteArray &reply);
     static int monitorStateResult(bool ok, const QByteArray &reply, QPointer<QObject> receiver,
                                   const QVariant &userData);
-    QPointer<VXDeviceCommand> command() const;
+    QPointer<VXDeviceCommand> command() const override;
     bool hasCmd(const char *cmd) const;
 
     QPointer<VXDeviceConnector> m_connector;

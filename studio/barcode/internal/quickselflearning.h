@@ -13,7 +13,7 @@
 
 #include <memory>
 
-class QuickSettingsWidget;
+class QuickRunHost;
 struct QuickRunState;
 class VXDeviceCommand;
 
@@ -21,7 +21,7 @@ class STUDIO_BARCODE_TEST_EXPORT QuickSelfLearning : public QObject
 {
     Q_OBJECT
 public:
-    explicit QuickSelfLearning(QuickSettingsWidget *page);
+    explicit QuickSelfLearning(QuickRunHost *host, QObject *parent = nullptr);
 
     // Takes the device's learning parameters, their limits and whether they can be set.
     void load(VXDeviceCommand *cmd);
@@ -45,7 +45,7 @@ public:
 private:
     void onFinished(VXDeviceCommandPtr command, const VXJobResult &result);
 
-    QuickSettingsWidget *const m_page;
+    QuickRunHost *const m_host;
     QString m_params, m_initialParams, m_ranges;
     bool m_settable = false;
     bool m_unchecked = true;
