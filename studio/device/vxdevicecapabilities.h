@@ -4,14 +4,19 @@
 
 #include <QString>
 
-class VXDeviceCommand;
+class VXDeviceValues;
+class VXEditJournal;
+class VXModelLink;
 
 // What a device offers (configuration libraries, pictures, counters, ...), each asked
-// of its answer lists or its connection once and remembered. Part of a VXDeviceCommand.
+// of its answer lists or its connection once and remembered.
 class STUDIO_DEVICE_EXPORT VXDeviceCapabilities
 {
 public:
-    explicit VXDeviceCapabilities(VXDeviceCommand &model) : m_model(model) {}
+    VXDeviceCapabilities(VXModelLink &link, const VXDeviceValues &values, const VXEditJournal &journal)
+        : m_link(link), m_values(values), m_journal(journal)
+    {
+    }
     VXDeviceCapabilities(const VXDeviceCapabilities &) = delete;
     VXDeviceCapabilities &operator=(const VXDeviceCapabilities &) = delete;
 
@@ -27,7 +32,9 @@ public:
     int incqfeLevel();
 
 private:
-    VXDeviceCommand &m_model;
+    VXModelLink &m_link;
+    const VXDeviceValues &m_values;
+    const VXEditJournal &m_journal;
     int m_capMPCQL0 = -1, m_capMPCADD = -1, m_capImage = -1, m_capComType0 = -1, m_capDBGCNT = -1;
     int m_incqfe = -1;
 };

@@ -1,6 +1,18 @@
 #include "vxdevicecommand.h"
 
-#include "configlib.h"
+#include "vxdevicecapabilities.h"
+#include "vxdeviceimages.h"
+#include "vxdevicepages.h"
+#include "vxdevicequeue.h"
+#include "vxdevicescripts.h"
+#include "vxdevicesync.h"
+#include "vxdevicevalues.h"
+#include "vxeditjournal.h"
+#include "vxeditsender.h"
+#include "vxmodellink.h"
+#include "vxsavesequence.h"
+#include "vxsettingsfile.h"
+
 #include "devicelogging.h"
 #include "vxblockingcall.h"
 #include "vxdatastreamframe.h"
@@ -9,18 +21,66 @@
 #include "vxdeviceconfigs.h"
 #include "vxdeviceconnector.h"
 #include "vxdevicekit.h"
-#include "vxeditcommit.h"
 #include "waitworker.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QTimer>
 #include <QDebug>
 #include <QThread>
+
+// What the pieces ask of the model, answered by the model.
+class VXDeviceCommand::Link final : public VXModelLink
+{
+public:
+    explicit Link(VXDeviceCommand &model) : m_model(model) {}
+
+    QPointer<VXDeviceConnector> connector() const override { return m_model.m_connector; }
+    VXDeviceCommandThread *commandThread() const override { return m_model.m_thread; }
+    bool onModelThread(const std::function<void()> &fn) override { return m_model.onModelThread(fn); }
+    bool isRfidDevice() const override { return m_model.m_rfid; }
+    bool isImmediateMode() const override { return m_model.m_immediate; }
+    bool isVision() const override { return m_model.m_vision; }
+    bool isSettingCmd(const QString &cmd) const override { return m_model.isSettingCmd(cmd); }
+    QObject *life() override { return &m_model; }
+    VXDeviceCommandPtr handle() override { return VXDeviceCommandPtr(&m_model); }
+    void cmdChanged(const QStringList &cmds, bool valueChanged) override { emit m_model.cmdChanged(cmds, valueChanged); }
+    void cmdValueChanged(const QVariantMap &changed, bool blockSignals) override
+    {
+        emit m_model.cmdValueChanged(changed, blockSignals);
+    }
+    void importRebootValuesChanged(const QVariantMap &changed, bool blockSignals) override
+    {
+        emit m_model.cmdValueChanged_ImportReboot(changed, blockSignals);
+    }
+    void importResultSpecialCmds(const QStringList &cmds) override { emit m_model.signal_ImportResultSpecialCmds(cmds); }
+    void configLibsImported() override { emit m_model.MPCADDImportChangeUI(); }
+    void historyChanged(bool notEmpty) override { emit m_model.signal_ChangedCmdsHistoryChange(notEmpty); }
+    void roiAreasChanged(const QVariantMap &changed) override { emit m_model.roiAreaAttributeChanged(changed); }
+    void editsAnswered() override { emit m_model.editsAnswered(); }
+
+private:
+    VXDeviceCommand &m_model;
+};
 
 VXDeviceCommand::VXDeviceCommand(QPointer<VXDeviceConnector> connector, QObject *parent)
     : QObject(parent), m_connector(connector)
 {
+    m_link = std::make_unique<Link>(*this);
+    m_values = std::make_unique<VXDeviceValues>();
+    m_journal = std::make_unique<VXEditJournal>(*m_link, *m_values, [this] { return m_scripts->currentDataFormats(); });
+    m_caps = std::make_unique<VXDeviceCapabilities>(*m_link, *m_values, *m_journal);
+    m_queue = std::make_unique<VXDeviceQueue>(*m_link, *m_caps);
+    m_pages = std::make_unique<VXDevicePages>(*m_link, *m_values, *m_journal);
+    m_scripts = std::make_unique<VXDeviceScripts>(*m_link, *m_values, *m_journal, *m_queue,
+                                                  [this] { return m_save->bufferSize(); });
+    m_save = std::make_unique<VXSaveSequence>(*m_link, *m_values, *m_journal, *m_scripts, *m_pages,
+                                              [this] { return m_sync->syncSettingsEx(true, true); });
+    m_edits = std::make_unique<VXEditSender>(*m_link, *m_values, *m_journal, *m_queue, *m_scripts, *m_save);
+    m_images = std::make_unique<VXDeviceImages>(*m_link, *m_values, *m_journal, *m_caps, *m_edits);
+    m_sync = std::make_unique<VXDeviceSync>(*m_link, *m_values, *m_journal, *m_caps, *m_queue, *m_pages, *m_scripts,
+                                            *m_images, *m_edits);
+    m_settingsFile = std::make_unique<VXSettingsFile>(*m_link, *m_values, *m_journal, *m_caps, *m_queue, *m_pages,
+                                                      *m_scripts, *m_save, *m_edits);
     qRegisterMetaType<VXDeviceCommandPtr>("VXDeviceCommandPtr");
     qRegisterMetaType<ChangedCmdInfo>("ChangedCmdInfo");
     createThread();
@@ -100,9 +160,9 @@ bool VXDeviceCommand::initialize(bool vision, bool quick)
     startThread(true);
     if (quick)
         return true;
-    const bool ok = syncDeviceSettings(true);
-    if (!getOriginalValue(QStringLiteral("SOPQAO")).isEmpty()
-        && !getOriginalValue(QStringLiteral("SOPQDB")).isEmpty() && m_connector)
+    const bool ok = m_sync->syncDeviceSettings(true);
+    if (!m_values->getOriginalValue(QStringLiteral("SOPQAO")).isEmpty()
+        && !m_values->getOriginalValue(QStringLiteral("SOPQDB")).isEmpty() && m_connector)
         m_connector->setTimeOut7E01(10000);
     return ok;
 }
@@ -141,7 +201,7 @@ void VXDeviceCommand::stopThread()
     // A stop nested in the wait above has already taken the thread down.
     if (!m_thread)
         return;
-    m_queue.answerDiscarded();
+    m_queue->answerDiscarded();
     m_thread->deleteLater();
     m_thread = nullptr;
 }
@@ -150,7 +210,7 @@ bool VXDeviceCommand::waitImageAndStopThread()
 {
     QElapsedTimer timer;
     timer.start();
-    while (m_images.isImageRequestRunning() && timer.elapsed() < 60000) {
+    while (m_images->isImageRequestRunning() && timer.elapsed() < 60000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
         QThread::msleep(10);
     }
@@ -166,33 +226,12 @@ void VXDeviceCommand::setRfidDevice(bool rfid)
 
 QString VXDeviceCommand::normalizeConfigLibValue(const QString &text)
 {
-    QByteArray result;
-    for (const QString &part : text.split(QLatin1Char('|'))) {
-        ConfigLib lib(QPointer<VXDeviceCommand>(this));
-        if (!lib.parseBlock(part.toUtf8()))
-            continue;
-        if (!result.isEmpty())
-            result += '|';
-        result += lib.blockText().toUtf8();
-    }
-    return QString::fromUtf8(result);
+    return m_journal->normalizeConfigLibValue(text);
 }
 
 bool VXDeviceCommand::settleEdits(int timeoutMs)
 {
-    VXEditCommit::finishAll();
-    if (m_edits.unanswered() == 0)
-        return true;
-    qCDebug(lcDevice) << "VXDeviceCommand::settleEdits...waiting for" << m_edits.unanswered();
-    // The user's clicks and keys wait; the device's answers and the window's timers go on.
-    const QPointer<VXDeviceCommand> self(this);
-    QEventLoop loop;
-    connect(this, &VXDeviceCommand::editsAnswered, &loop, &QEventLoop::quit);
-    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    if (m_edits.unanswered() > 0)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    return !self || m_edits.unanswered() == 0;
+    return m_edits->settleEdits(timeoutMs);
 }
 
 void VXDeviceCommand::slot_ResultProcessing(bool bRet, QByteArray byteResponse,
@@ -212,12 +251,12 @@ void VXDeviceCommand::slot_ResultProcessing(bool bRet, QByteArray byteResponse,
             keptOnEmptying(emptied, byteResponse, VXDeviceConnector::composedCommandsOf(m_connector));
         for (auto it = kept.constBegin(); it != kept.constEnd(); ++it) {
             qCDebug(lcDevice) << "VXDeviceCommand::slot_ResultProcessing...not emptied" << it.key();
-            updateTagValue(it.key(), it.value() + char(0x06));
+            m_values->updateTagValue(it.key(), it.value() + char(0x06));
             bRet = false;
         }
         for (const _struResultUserData &entry : qAsConst(struUserData.list)) {
             if (bRet && entry.apply)
-                addChangedCmd(entry.userData.value<ChangedCmdInfo>());
+                m_journal->addChangedCmd(entry.userData.value<ChangedCmdInfo>());
         }
     }
     for (int i = struUserData.list.size() - 1; i >= 0; --i)

@@ -1,7 +1,10 @@
 // Image requests and code areas.
 #include "vxdeviceimages.h"
 
-#include "vxdevicecommand.h"
+#include "vxdevicecapabilities.h"
+#include "vxdevicevalues.h"
+#include "vxeditjournal.h"
+#include "vxmodellink.h"
 
 #include "devicecodec.h"
 #include "devicelogging.h"
@@ -23,9 +26,9 @@
 
 void VXDeviceImages::readImageSize()
 {
-    if (!m_model.isCmdSupported(QStringLiteral("IMGGWH")))
+    if (!m_values.isCmdSupported(QStringLiteral("IMGGWH")))
         return;
-    const VXSplit split(m_model.getOriginalValueString(QStringLiteral("IMGGWH")), false);
+    const VXSplit split(m_values.getOriginalValueString(QStringLiteral("IMGGWH")), false);
     split.toInt(QStringLiteral("W"), m_imageParams.nWidth);
     split.toInt(QStringLiteral("H"), m_imageParams.nHeight);
 }
@@ -57,7 +60,7 @@ void chooseTrigger(const QString &value, int largest, QString &current)
 
 void VXDeviceImages::loadImageParams()
 {
-    if (!m_model.isCmdSupported(QStringLiteral("IMGGET")))
+    if (!m_values.isCmdSupported(QStringLiteral("IMGGET")))
         return;
     readImageSize();
     ImageRequestParams &p = m_imageParams;
@@ -66,12 +69,12 @@ void VXDeviceImages::loadImageParams()
                                          QStringLiteral("0,0,0,0,0")).toString().split(QLatin1Char(','));
     while (stored.size() < 5)
         stored.append(QStringLiteral("0"));
-    const QString get = m_model.getOriginalValueString(QStringLiteral("IMGGET"));
+    const QString get = m_values.getOriginalValueString(QStringLiteral("IMGGET"));
     if (!get.isEmpty()) {
         const VXSplit split(get);
         VXSplit::valueToList(split.value(QStringLiteral("T")), p.lstT);
         if (!p.lstT.isEmpty()) {
-            if (!m_model.getOriginalValue(QStringLiteral("IMGBGT")).isEmpty())
+            if (!m_values.getOriginalValue(QStringLiteral("IMGBGT")).isEmpty())
                 p.lstT.append(QStringLiteral("255"));
             p.strT = p.lstT.contains(stored[0]) ? stored[0] : p.lstT.first();
         }
@@ -84,25 +87,25 @@ void VXDeviceImages::loadImageParams()
         if (!p.lstI.isEmpty())
             p.strI = p.lstI.contains(stored[4]) ? stored[4] : p.lstI.first();
     }
-    const QString tgt = m_model.getOriginalValueString(QStringLiteral("IMGTGT"));
+    const QString tgt = m_values.getOriginalValueString(QStringLiteral("IMGTGT"));
     if (!tgt.isEmpty()) {
         p.bTgtSupported = true;
         chooseTrigger(tgt, p.nTgtMax, p.strTgtT);
     }
-    const QString jgt = m_model.getOriginalValueString(QStringLiteral("IMGJGT"));
+    const QString jgt = m_values.getOriginalValueString(QStringLiteral("IMGJGT"));
     if (!jgt.isEmpty()) {
         p.bJgtSupported = true;
         chooseTrigger(jgt, p.nJgtMax, p.strJgtT);
     }
-    const QString lie = m_model.getOriginalValueString(QStringLiteral("IMGLIE"));
+    const QString lie = m_values.getOriginalValueString(QStringLiteral("IMGLIE"));
     if (!lie.isEmpty() && lie.toInt() == 1) {
-        const QString gli = m_model.getOriginalValueString(QStringLiteral("IMGGLI"));
+        const QString gli = m_values.getOriginalValueString(QStringLiteral("IMGGLI"));
         if (!gli.isEmpty()) {
             p.bGliSupported = true;
             VXSplit(gli).toValueList(QStringLiteral("T"), p.lstGli);
         }
     }
-    const QString bgt = m_model.getOriginalValueString(QStringLiteral("IMGBGT"));
+    const QString bgt = m_values.getOriginalValueString(QStringLiteral("IMGBGT"));
     if (!bgt.isEmpty()) {
         const VXSplit split(bgt);
         split.toValueList(QStringLiteral("F"), p.lstBgtF);
@@ -119,13 +122,13 @@ void VXDeviceImages::loadImageParams()
     p.strGliT = settings->value(QStringLiteral("GLI"), QStringLiteral("IMGGET"), QStringLiteral("0")).toString();
     if (!p.lstGli.isEmpty() && !p.lstGli.contains(p.strGliT))
         p.strGliT = p.lstGli.first();
-    if (m_model.commandThread())
-        m_model.commandThread()->setImageParams(p);
+    if (m_link.commandThread())
+        m_link.commandThread()->setImageParams(p);
 }
 
 bool VXDeviceImages::getImage(QByteArray &imgData, QByteArray &extData, QPixmap *pixmap, bool trigger)
 {
-    if (!m_model.connector())
+    if (!m_link.connector())
         return false;
     if (!m_imageReady.exchange(false)) {
         qCDebug(lcDevice) << "VXDeviceCommand::getImage...Lost.....";
@@ -152,8 +155,8 @@ bool VXDeviceImages::getImage(QByteArray &imgData, QByteArray &extData, QPixmap 
     if (!p.bAi && p.strT == QLatin1String("3") && !p.strI.isEmpty())
         body += QStringLiteral("%1I").arg(p.strI);
     const QByteArray frame = VXMakeDataStreamCmd((QLatin1Char('@') + command + body).toUtf8(), DataProtocolShort, true);
-    QPointer<VXDeviceConnector> connector = m_model.connector();
-    QPointer<VXDeviceCommand> self(&m_model);
+    QPointer<VXDeviceConnector> connector = m_link.connector();
+    QPointer<QObject> self(m_link.life());
     QByteArray reply;
     const bool ok = connector->sendBinary(frame, reply, nullptr, 60000);
     if (!self)
@@ -226,10 +229,10 @@ bool VXDeviceImages::prepareImageData(const QByteArray &imgData, const QByteArra
     int width = 0, height = 0;
     QString format;
     // Called from the command thread too: the model's members are read on its own thread.
-    m_model.onModelThread([&] {
+    m_link.onModelThread([&] {
         width = m_imageParams.nWidth;
         height = m_imageParams.nHeight;
-        format = m_model.getThirdValueString(QStringLiteral("IMGFMT"));
+        format = m_values.getThirdValueString(QStringLiteral("IMGFMT"));
     });
     if (command == "IMGBGT") {
         const VXSplit size(QString::fromLatin1(ext));
@@ -281,31 +284,31 @@ bool VXDeviceImages::prepareImageData(const QByteArray &imgData, const QByteArra
 
 void VXDeviceImages::requestTriggerImage()
 {
-    if (m_model.isSupportGetImage() && m_model.commandThread())
-        m_model.commandThread()->requestImage(true, false);
+    if (m_caps.isSupportGetImage() && m_link.commandThread())
+        m_link.commandThread()->requestImage(true, false);
 }
 
 bool VXDeviceImages::fetchJgtImage()
 {
-    VXDeviceCommandThread *thread = m_model.commandThread();
-    return m_model.isSupportGetImage() && thread && thread->fetchImage(false, false, true);
+    VXDeviceCommandThread *thread = m_link.commandThread();
+    return m_caps.isSupportGetImage() && thread && thread->fetchImage(false, false, true);
 }
 
 bool VXDeviceImages::fetchImage(bool trigger, bool bgt, bool jgt)
 {
-    VXDeviceCommandThread *thread = m_model.commandThread();
-    return m_model.isSupportGetImage() && thread && thread->fetchImage(trigger, bgt, jgt);
+    VXDeviceCommandThread *thread = m_link.commandThread();
+    return m_caps.isSupportGetImage() && thread && thread->fetchImage(trigger, bgt, jgt);
 }
 
 void VXDeviceImages::adjustCodeAreaRanges()
 {
-    if (!m_model.isCmdSupported(QStringLiteral("AMLQRY")))
+    if (!m_values.isCmdSupported(QStringLiteral("AMLQRY")))
         return;
-    const VXSplit origin(m_model.getValueString(QStringLiteral("AMLQRY")));
+    const VXSplit origin(m_values.getValueString(QStringLiteral("AMLQRY")));
     int x = 0, y = 0;
     origin.toInt(QStringLiteral("W"), x);
     origin.toInt(QStringLiteral("H"), y);
-    const VXSplit adjust(m_model.getValueString(QStringLiteral("AMLADJ")));
+    const VXSplit adjust(m_values.getValueString(QStringLiteral("AMLADJ")));
     int v = 0;
     if (adjust.toInt(QStringLiteral("T"), v))
         y -= v;
@@ -323,12 +326,12 @@ void VXDeviceImages::adjustCodeAreaRanges()
     for (int i = 0; i < 4; ++i) {
         // The device's first answer stays the base: later rewrites start from its minimum.
         if (m_rangeCache[i].isEmpty())
-            m_rangeCache[i] = m_model.getOriginalValue(QLatin1String(cmds[i]));
+            m_rangeCache[i] = m_values.getOriginalValue(QLatin1String(cmds[i]));
         QStringList parts = QString::fromUtf8(m_rangeCache[i]).split(QLatin1Char('-'));
         if (parts.size() != 2)
             continue;
         parts[1] = QString::number(qMax(0, limits[i]));
-        m_model.values().range().update(QLatin1String(cmds[i]),
+        m_values.range().update(QLatin1String(cmds[i]),
                                         toDeviceBytes(parts.join(QLatin1Char('-'))) + char(0x06));
     }
 }

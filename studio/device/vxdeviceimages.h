@@ -13,15 +13,23 @@
 #include <atomic>
 
 class QPixmap;
-class VXDeviceCommand;
+class VXDeviceCapabilities;
+class VXDeviceValues;
+class VXEditJournal;
+class VXEditSender;
+class VXModelLink;
 
 // A device's pictures and code areas: the image request parameters, one image read at a
-// time, and the code-area (ROI) commands as one text per mode. Part of a VXDeviceCommand,
-// whose values and command thread it uses.
+// time, and the code-area (ROI) commands as one text per mode; an edit of the areas goes out
+// as the edits do.
 class STUDIO_DEVICE_EXPORT VXDeviceImages
 {
 public:
-    explicit VXDeviceImages(VXDeviceCommand &model) : m_model(model) {}
+    VXDeviceImages(VXModelLink &link, VXDeviceValues &values, const VXEditJournal &journal,
+                   VXDeviceCapabilities &caps, VXEditSender &edits)
+        : m_link(link), m_values(values), m_journal(journal), m_caps(caps), m_edits(edits)
+    {
+    }
     VXDeviceImages(const VXDeviceImages &) = delete;
     VXDeviceImages &operator=(const VXDeviceImages &) = delete;
 
@@ -47,7 +55,11 @@ public:
     static QMap<QChar, QPair<int, int>> parseLetterRanges(const QString &text);
 
 private:
-    VXDeviceCommand &m_model;
+    VXModelLink &m_link;
+    VXDeviceValues &m_values;
+    const VXEditJournal &m_journal;
+    VXDeviceCapabilities &m_caps;
+    VXEditSender &m_edits;
     ImageRequestParams m_imageParams;
     std::atomic<bool> m_imageReady{true};
     int m_refX = 0, m_refY = 0;

@@ -4,12 +4,14 @@
 #include "configlib.h"
 #include "vxconfig.h"
 #include "vxdatastreamtags.h"
-#include "vxdevicecommand.h"
 #include "vxdeviceconfig.h"
 #include "vxdeviceconfigs.h"
 #include "vxdeviceconnector.h"
 #include "vxdeviceresource.h"
+#include "vxdevicevalues.h"
+#include "vxeditjournal.h"
 #include "vxlayoutcondition.h"
+#include "vxmodellink.h"
 #include "vxpageitem.h"
 #include "vxpropertyinfo.h"
 #include "vxpropertyvalue.h"
@@ -164,7 +166,7 @@ bool VXDevicePages::bindPropertyItem(_tagVXPropertyItem *item, _tagVXPropertyPar
     }
     // The texts are read where they stand: binding a page set reads thousands of them.
     VXDeviceValues::CmdTexts texts;
-    if (!m_model.cmdTexts(item->id, texts, lib)) {
+    if (!m_values.cmdTexts(item->id, texts, lib)) {
         if (item->controlType != QLatin1String("1D2DEdit"))
             return false;
         _tagVXPropertyInfo *sub = readBarcodePageSet(item->id, QString());
@@ -207,7 +209,7 @@ bool VXDevicePages::bindPropertyItem(_tagVXPropertyItem *item, _tagVXPropertyPar
             defPart = BindPass::optionText(item, def);
     }
     item->toolTip = toolTipOf(item->id, rangePart, defPart);
-    const QVariant changed = m_model.getChangedValue(item->id, lib);
+    const QVariant changed = m_journal.getChangedValue(item->id, lib);
     out = paramOf(item, changed.isValid() ? QVariant(changed.toString()) : QVariant(value));
     return true;
 }
@@ -233,7 +235,7 @@ bool VXDevicePages::bindPropertyInfo(_tagVXPropertyInfo *info, VXPropertyValue *
                 if (type == QLatin1String("IMAGE") || type == QLatin1String("Label")) {
                     bool supported = false;
                     for (const QString &link : item->triggerLinks()) {
-                        if (!m_model.getThirdValue(link).isEmpty())
+                        if (!m_values.getThirdValue(link).isEmpty())
                             supported = true;
                     }
                     if (supported) {
@@ -276,9 +278,9 @@ bool VXDevicePages::bindPropertyInfo(_tagVXPropertyInfo *info, VXPropertyValue *
 _tagVXPropertyInfo *VXDevicePages::loadBarcodePages(const QString &fileName, VXPropertyValue *values,
                                                       const QString &pageId, ConfigLib *lib)
 {
-    if (!m_model.connector() || !m_model.connector()->deviceResource())
+    if (!m_link.connector() || !m_link.connector()->deviceResource())
         return nullptr;
-    _tagVXPropertyInfo *info = m_model.connector()->deviceResource()->readBarcodePage(fileName, pageId);
+    _tagVXPropertyInfo *info = m_link.connector()->deviceResource()->readBarcodePage(fileName, pageId);
     if (!info)
         return nullptr;
     bindPropertyInfo(info, values, lib);
@@ -292,9 +294,9 @@ _tagVXPropertyInfo *VXDevicePages::loadBarcodePages(const QString &fileName, VXP
 _tagVXPropertyInfo *VXDevicePages::loadRfidPages(const QString &fileName, VXPropertyValue *values,
                                                    const QString &pageId)
 {
-    if (!m_model.connector() || !m_model.connector()->deviceResource())
+    if (!m_link.connector() || !m_link.connector()->deviceResource())
         return nullptr;
-    _tagVXPropertyInfo *info = m_model.connector()->deviceResource()->readRfidPage(fileName, pageId);
+    _tagVXPropertyInfo *info = m_link.connector()->deviceResource()->readRfidPage(fileName, pageId);
     if (!info)
         return nullptr;
     bindPropertyInfo(info, values, nullptr);
@@ -307,11 +309,11 @@ _tagVXPropertyInfo *VXDevicePages::loadRfidPages(const QString &fileName, VXProp
 
 _tagVXPropertyInfo *VXDevicePages::loadToolPages(const QString &fileName, VXPropertyValue *values)
 {
-    if (!m_model.connector() || !m_model.connector()->deviceResource()
-        || !m_model.connector()->deviceResource()->toolCatalogue())
+    if (!m_link.connector() || !m_link.connector()->deviceResource()
+        || !m_link.connector()->deviceResource()->toolCatalogue())
         return nullptr;
     _tagVXPropertyInfo *info
-        = m_model.connector()->deviceResource()->toolCatalogue()->loadCommonXml(fileName);
+        = m_link.connector()->deviceResource()->toolCatalogue()->loadCommonXml(fileName);
     if (info)
         bindPropertyInfo(info, values, nullptr);
     return info;
@@ -319,9 +321,9 @@ _tagVXPropertyInfo *VXDevicePages::loadToolPages(const QString &fileName, VXProp
 
 _tagVXPropertyInfo *VXDevicePages::readBarcodePageSet(const QString &fileName, const QString &pageId)
 {
-    if (!m_model.connector() || !m_model.connector()->deviceResource())
+    if (!m_link.connector() || !m_link.connector()->deviceResource())
         return nullptr;
-    return m_model.connector()->deviceResource()->readBarcodePage(fileName, pageId);
+    return m_link.connector()->deviceResource()->readBarcodePage(fileName, pageId);
 }
 
 bool VXDevicePages::hasSupportedItems(const QString &fileName)
@@ -333,22 +335,22 @@ bool VXDevicePages::hasSupportedItems(const QString &fileName)
     for (const _tagVXPropertyPage *page : qAsConst(info->pages))
         for (const _tagVXPropertyGroup *group : qAsConst(page->groups))
             for (const _tagVXPropertyItem *item : qAsConst(group->items))
-                found = found || m_model.values().current().contains(item->id);
+                found = found || m_values.current().contains(item->id);
     delete info;
     return found;
 }
 
 bool VXDevicePages::loadPropertyInfos(QVector<ChangedCmdInfo> &records)
 {
-    if (!m_model.connector() || !m_model.connector()->deviceResource())
+    if (!m_link.connector() || !m_link.connector()->deviceResource())
         return false;
     static const QStringList ownValueTypes{
         QStringLiteral("SpinBox"), QStringLiteral("HexEdit"), QStringLiteral("SpinSlider"),
         QStringLiteral("Ipv4"), QStringLiteral("DoubleSpinBox"), QStringLiteral("DoubleSlider"),
         QStringLiteral("AIOCR"), QStringLiteral("AIOCR_CAO")};
-    VXDeviceResource *resource = m_model.connector()->deviceResource();
+    VXDeviceResource *resource = m_link.connector()->deviceResource();
     for (const QString &pageName : pageNames()) {
-        _tagVXPropertyInfo *info = m_model.isRfidDevice() ? resource->readRfidPage(pageName, QString())
+        _tagVXPropertyInfo *info = m_link.isRfidDevice() ? resource->readRfidPage(pageName, QString())
                                           : resource->readBarcodePage(pageName, QString());
         if (!info)
             continue;
@@ -385,7 +387,7 @@ bool VXDevicePages::loadPropertyInfos(QVector<ChangedCmdInfo> &records)
 int VXDevicePages::supportedCount() const
 {
     int n = 0;
-    for (const auto &entry : qAsConst(m_model.values().current()))
+    for (const auto &entry : qAsConst(m_values.current()))
         n += entry.second.size();
     return n;
 }
@@ -403,15 +405,15 @@ bool VXDevicePages::buildPageItems()
     m_builtFrom = supportedCount();
     m_pageItems.clear();
     QSet<QString> supported;
-    for (const auto &entry : qAsConst(m_model.values().current()))
+    for (const auto &entry : qAsConst(m_values.current()))
         for (const _tagDataStreamSubTag &st : entry.second)
             supported.insert(entry.first + st.name);
-    const QString folder = m_model.isRfidDevice() ? VXConfig::rfidSettingDir() : VXConfig::barcodeSettingDir();
+    const QString folder = m_link.isRfidDevice() ? VXConfig::rfidSettingDir() : VXConfig::barcodeSettingDir();
     // The RFID frame shows the pages its navigation lists (antennas and frequencies too):
     // every one of them is searched.
     QStringList names = pageNames();
     QList<QMap<QString, QString>> tools;
-    if (m_model.isRfidDevice() && VXDeviceConfig::readUILayout(QStringLiteral("RfidSettings"), tools, true)) {
+    if (m_link.isRfidDevice() && VXDeviceConfig::readUILayout(QStringLiteral("RfidSettings"), tools, true)) {
         for (const QMap<QString, QString> &tool : qAsConst(tools)) {
             QString name = tool.value(QStringLiteral("property"));
             name.chop(name.endsWith(QLatin1String(".xml")) ? 4 : 0);
@@ -430,7 +432,7 @@ bool VXDevicePages::buildPageItems()
             for (const _tagVXPropertyGroup *group : qAsConst(page->groups)) {
                 for (const _tagVXPropertyItem *item : qAsConst(group->items)) {
                     // An RFID page's query and port controls answer to "^" rather than "*".
-                    if (!supported.contains(item->id) && !(m_model.isRfidDevice() && m_model.isCmdSupported(item->id)))
+                    if (!supported.contains(item->id) && !(m_link.isRfidDevice() && m_values.isCmdSupported(item->id)))
                         continue;
                     const QString event = item->attribute(QStringLiteral("showEvent")).toString();
                     if (!event.isEmpty() && !layoutConditionStore()->isEventSatisfied(event))
@@ -455,7 +457,7 @@ bool VXDevicePages::buildPageItems()
 bool VXDevicePages::collectExportableCmds(QMap<QString, VXPageItem> &exportable,
                                           QMap<QString, VXPageItem> &restricted)
 {
-    const QString folder = m_model.isRfidDevice() ? VXConfig::rfidSettingDir() : VXConfig::barcodeSettingDir();
+    const QString folder = m_link.isRfidDevice() ? VXConfig::rfidSettingDir() : VXConfig::barcodeSettingDir();
     for (const QString &pageName : pageNames()) {
         if (!VXDeviceConfigs::instance()->collectExportItems(pageName, folder, exportable, restricted))
             return false;
@@ -465,7 +467,7 @@ bool VXDevicePages::collectExportableCmds(QMap<QString, VXPageItem> &exportable,
 
 QStringList VXDevicePages::pageNames() const
 {
-    if (m_model.isRfidDevice())
+    if (m_link.isRfidDevice())
         return {QStringLiteral("Page RFID Communication"), QStringLiteral("Page RFID Inventory"),
                 QStringLiteral("Page RFID IO"), QStringLiteral("Page RFID Tag")};
     return {QStringLiteral("Page Exposure Settings"), QStringLiteral("Page Global Settings"),

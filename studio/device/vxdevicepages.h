@@ -10,19 +10,23 @@
 #include <QVector>
 
 class ConfigLib;
-class VXDeviceCommand;
+class VXDeviceValues;
+class VXEditJournal;
+class VXModelLink;
 class VXPropertyValue;
 struct _tagVXPropertyInfo;
 struct _tagVXPropertyItem;
 struct _tagVXPropertyParam;
 
 // A device's settings pages: the page sets of its model read and bound to its values,
-// ranges and defaults, and the index of every command the pages show. Part of a
-// VXDeviceCommand.
+// ranges and defaults, and the index of every command the pages show.
 class STUDIO_DEVICE_EXPORT VXDevicePages
 {
 public:
-    explicit VXDevicePages(VXDeviceCommand &model) : m_model(model) {}
+    VXDevicePages(VXModelLink &link, const VXDeviceValues &values, const VXEditJournal &journal)
+        : m_link(link), m_values(values), m_journal(journal)
+    {
+    }
     VXDevicePages(const VXDevicePages &) = delete;
     VXDevicePages &operator=(const VXDevicePages &) = delete;
 
@@ -48,7 +52,9 @@ public:
 private:
     int supportedCount() const;
 
-    VXDeviceCommand &m_model;
+    VXModelLink &m_link;
+    const VXDeviceValues &m_values;
+    const VXEditJournal &m_journal;
     QMap<QString, VXPageItem> m_pageItems;
     // The number of commands the device's values held when the items were built; -1 none yet.
     // An empty build is a build too: a device none of whose commands a page shows would

@@ -2,18 +2,19 @@
 // exchanges that go past the queue.
 #include "vxdevicequeue.h"
 
-#include "vxdevicecommand.h"
+#include "vxdevicecapabilities.h"
 #include "vxdevicecommandthread.h"
 #include "vxdeviceconnector.h"
+#include "vxmodellink.h"
 
 VXDeviceCommandThread *VXDeviceQueue::thread() const
 {
-    return m_model.commandThread();
+    return m_link.commandThread();
 }
 
 // Requests and jobs that never ran are answered once, with failure.
 namespace {
-void answerFailed(VXDeviceCommand *model, const QList<_struRequest> &requests)
+void answerFailed(const VXDeviceCommandPtr &model, const QList<_struRequest> &requests)
 {
     for (const _struRequest &r : requests) {
         if (r.type == 0) {
@@ -21,7 +22,7 @@ void answerFailed(VXDeviceCommand *model, const QList<_struRequest> &requests)
             for (int i = list.size() - 1; i >= 0; --i)
                 list[i].answer(false, QByteArray());
         } else if (r.job.callback) {
-            r.job.callback(VXDeviceCommandPtr(model), VXJobResult());
+            r.job.callback(model, VXJobResult());
         }
     }
 }
@@ -32,10 +33,10 @@ void VXDeviceQueue::answerDiscarded()
     QList<_struRequest> requests;
     QList<_struProcessCallback> jobs;
     thread()->takeQueued(requests, jobs);
-    answerFailed(&m_model, requests);
+    answerFailed(m_link.handle(), requests);
     for (const _struProcessCallback &job : qAsConst(jobs)) {
         if (job.callback)
-            job.callback(VXDeviceCommandPtr(&m_model), VXJobResult());
+            job.callback(m_link.handle(), VXJobResult());
     }
 }
 
@@ -45,7 +46,7 @@ void VXDeviceQueue::clearRequests()
         return;
     QList<_struRequest> requests;
     thread()->takeQueuedRequests(requests);
-    answerFailed(&m_model, requests);
+    answerFailed(m_link.handle(), requests);
 }
 
 // ---- device access ------------------------------------------------------------------
@@ -54,17 +55,17 @@ EDataResult VXDeviceQueue::sendCommand(EDataProtocol protocol, const QString &co
                                        QByteArray &value, const QByteArray &extra, int *error,
                                        int timeoutMs)
 {
-    if (!m_model.connector())
+    if (!m_link.connector())
         return DataResultNak;
-    return m_model.connector()->sendCommand(protocol, command, value, extra, error, timeoutMs);
+    return m_link.connector()->sendCommand(protocol, command, value, extra, error, timeoutMs);
 }
 
 bool VXDeviceQueue::sendCommandParsed(EDataProtocol protocol, const QString &command,
                                       TagList &tags, int *error, int timeoutMs)
 {
-    if (!m_model.connector())
+    if (!m_link.connector())
         return false;
-    return m_model.connector()->sendCommandForTags(protocol, command, tags, error, timeoutMs);
+    return m_link.connector()->sendCommandForTags(protocol, command, tags, error, timeoutMs);
 }
 
 // ---- queue --------------------------------------------------------------------------
@@ -147,9 +148,9 @@ void VXDeviceQueue::queueJob(const VXJobFunction &job, const VXJobCallback &call
                              bool afterRequests)
 {
     if (m_inlineJobs) {
-        const VXJobResult result = job ? job(VXDeviceCommandPtr(&m_model)) : VXJobResult();
+        const VXJobResult result = job ? job(m_link.handle()) : VXJobResult();
         if (callback)
-            callback(VXDeviceCommandPtr(&m_model), result);
+            callback(m_link.handle(), result);
         return;
     }
     if (thread()) {
@@ -157,7 +158,7 @@ void VXDeviceQueue::queueJob(const VXJobFunction &job, const VXJobCallback &call
         return;
     }
     if (callback)
-        callback(VXDeviceCommandPtr(&m_model), VXJobResult());
+        callback(m_link.handle(), VXJobResult());
 }
 
 bool VXDeviceQueue::processOnce(QElapsedTimer &imageTimer, bool statistics)
@@ -167,14 +168,14 @@ bool VXDeviceQueue::processOnce(QElapsedTimer &imageTimer, bool statistics)
 
 bool VXDeviceQueue::startImageFetching()
 {
-    if (m_model.isSupportGetImage() && thread())
+    if (m_caps.isSupportGetImage() && thread())
         thread()->startImageFetching(false);
     return true;
 }
 
 bool VXDeviceQueue::requestReadImage()
 {
-    if (!m_model.isSupportGetImage() || !thread())
+    if (!m_caps.isSupportGetImage() || !thread())
         return false;
     thread()->requestReadImage();
     return true;

@@ -7,15 +7,16 @@
 
 #include <QElapsedTimer>
 
-class VXDeviceCommand;
+class VXDeviceCapabilities;
 class VXDeviceCommandThread;
+class VXModelLink;
 
 // A device's queued traffic. Every request the command thread sends is built here, and
-// every job it runs is handed over here; part of a VXDeviceCommand, whose thread it feeds.
+// every job it runs is handed over here, to be given the model.
 class STUDIO_DEVICE_EXPORT VXDeviceQueue
 {
 public:
-    explicit VXDeviceQueue(VXDeviceCommand &model) : m_model(model) {}
+    VXDeviceQueue(VXModelLink &link, VXDeviceCapabilities &caps) : m_link(link), m_caps(caps) {}
     VXDeviceQueue(const VXDeviceQueue &) = delete;
     VXDeviceQueue &operator=(const VXDeviceQueue &) = delete;
 
@@ -57,6 +58,7 @@ public:
 private:
     VXDeviceCommandThread *thread() const;
 
-    VXDeviceCommand &m_model;
+    VXModelLink &m_link;
+    VXDeviceCapabilities &m_caps;
     bool m_inlineJobs = false;
 };

@@ -14,6 +14,8 @@
 #include "vxtr.h"
 
 #include <limits>
+#include "vxdevicepages.h"
+#include "vxdevicesync.h"
 #include "vxtoolcatalogue.h"
 #include "vxzip.h"
 
@@ -187,7 +189,7 @@ _tagVXPropertyInfo *VXDeviceResource::readPage(const QString &fileName, const QS
         return nullptr;
     const VXDeviceCommand *model = m_connector ? m_connector->command().data() : nullptr;
     VXDeviceConfigs::instance()->applyRules(info, rfid,
-                                            model ? model->lenValues() : QMap<QString, QString>());
+                                            model ? model->sync().lenValues() : QMap<QString, QString>());
     translatePageSet(info);
     return info;
 }
@@ -207,9 +209,9 @@ bool VXDeviceResource::bindPages(_tagVXPropertyInfo *info, VXPropertyValue *valu
     if (!m_connector || !m_connector->command())
         return false;
     VXDeviceCommand *model = m_connector->command();
-    VXDeviceConfigs::instance()->applyRules(info, rfid, model->lenValues());
+    VXDeviceConfigs::instance()->applyRules(info, rfid, model->sync().lenValues());
     translatePageSet(info);
-    model->bindPropertyInfo(info, values, nullptr);
+    model->pages().bindPropertyInfo(info, values, nullptr);
     return true;
 }
 

@@ -2,7 +2,11 @@
 // into command values.
 #include "vxdeviceimages.h"
 
-#include "vxdevicecommand.h"
+#include "vxdevicecapabilities.h"
+#include "vxdevicevalues.h"
+#include "vxeditjournal.h"
+#include "vxeditsender.h"
+#include "vxmodellink.h"
 
 #include "devicelogging.h"
 #include "vxsplit.h"
@@ -76,14 +80,14 @@ QMap<QChar, QPair<int, int>> VXDeviceImages::parseLetterRanges(const QString &te
 QString VXDeviceImages::getROIData(int mode) const
 {
     const qint64 w = m_imageParams.nWidth, h = m_imageParams.nHeight;
-    const auto value = [this](const char *cmd) { return readInt(m_model.getEditedValue(QLatin1String(cmd))); };
+    const auto value = [this](const char *cmd) { return readInt(m_journal.getEditedValue(QLatin1String(cmd))); };
     switch (mode) {
     case 1:
         return singleRoi(value("CADLEF") * w / 100, value("CADTOP") * h / 100,
                          value("CADRIG") * w / 100, value("CADBOT") * h / 100);
     case 2:
     case 4: {
-        const VXSplit centre(m_model.getEditedValueString(QStringLiteral("ACDAUT")), false);
+        const VXSplit centre(m_journal.getEditedValueString(QStringLiteral("ACDAUT")), false);
         int x = 0, y = 0;
         if (!centre.toInt(QStringLiteral("W"), x) || !centre.toInt(QStringLiteral("H"), y))
             return QString();
@@ -105,11 +109,11 @@ QString VXDeviceImages::getROIData(int mode) const
 
     // Mode 3: a list of ROIs, checked against the device's limits.
     const QString fullImage = QStringLiteral("0L0T%1R%2B").arg(w - 1).arg(h - 1);
-    QString v = m_model.getEditedValueString(QStringLiteral("CADMRI"));
+    QString v = m_journal.getEditedValueString(QStringLiteral("CADMRI"));
     if (v.isEmpty())
         v = QStringLiteral("1S0I") + fullImage;
     const QMap<QChar, QPair<int, int>> limits =
-        parseLetterRanges(m_model.getOriginalValueString(QStringLiteral("CADMRI")));
+        parseLetterRanges(m_values.getOriginalValueString(QStringLiteral("CADMRI")));
     const int sAt = v.indexOf(QLatin1Char('S'));
     if (sAt < 0)
         return QString();
@@ -178,7 +182,7 @@ QString VXDeviceImages::getROIData(int mode) const
 void VXDeviceImages::addRoiChange(const QString &cmd, const QString &name, int value,
                                   QVector<ChangedCmdInfo> &changes) const
 {
-    if (readInt(m_model.getEditedValue(cmd)) == value)
+    if (readInt(m_journal.getEditedValue(cmd)) == value)
         return;
     qCDebug(lcDevice) << "VXDeviceCommand::setROIData..." << cmd << "..." << value;
     ChangedCmdInfo info;
@@ -200,7 +204,7 @@ bool VXDeviceImages::setROIData(int mode, const QVariant &data)
         info.name = tr_("#IDS_CADMRI");
         info.value = text;
         _struResultUserDatas callbacks;
-        return m_model.setCmdValue(info, callbacks, nullptr);
+        return m_edits.setCmdValue(info, callbacks, nullptr);
     }
     if (mode != 1 && mode != 5 && mode != 6)
         return false;
@@ -240,12 +244,12 @@ bool VXDeviceImages::setROIData(int mode, const QVariant &data)
     if (changes.isEmpty())
         return true;
     _struResultUserDatas callbacks;
-    const bool ok = m_model.setCmdValues(changes, callbacks, nullptr, true);
+    const bool ok = m_edits.setCmdValues(changes, callbacks, nullptr, true);
     if (!ok) {
         // What the device refused keeps its old value: the view is handed what holds now.
         for (const Edge &e : qAsConst(edges))
-            area.insert(QLatin1String(e.cmd), readInt(m_model.getEditedValue(QLatin1String(e.cmd))));
+            area.insert(QLatin1String(e.cmd), readInt(m_journal.getEditedValue(QLatin1String(e.cmd))));
     }
-    emit m_model.roiAreaAttributeChanged(area);
+    m_link.roiAreasChanged(area);
     return ok;
 }

@@ -10,12 +10,15 @@
 #include "vxdatastreammaker.h"
 #include "vxdatastreamparser.h"
 #include "vxdatastreamtags.h"
-#include "vxdevicecommand.h"
-#include "vxdevicesync.h"
 #include "vxdevicecommandthread.h"
 #include "vxdeviceconfigs.h"
 #include "vxdeviceconnector.h"
+#include "vxdevicequeue.h"
+#include "vxdevicesync.h"
+#include "vxdevicevalues.h"
+#include "vxeditjournal.h"
 #include "vxi18nutil.h"
+#include "vxmodellink.h"
 #include "vxsplit.h"
 
 #include <QDebug>
@@ -27,7 +30,7 @@
 QString VXDeviceScripts::currentDataFormats() const
 {
     QString form;
-    if (!DataFormatCmdConfig::convert(m_model.getValueString(QStringLiteral("DFMQCU")), form))
+    if (!DataFormatCmdConfig::convert(m_values.getValueString(QStringLiteral("DFMQCU")), form))
         return QString();
     return form;
 }
@@ -49,7 +52,7 @@ QString VXDeviceScripts::dataFormatsToText(const QString &deviceForm)
 
 bool VXDeviceScripts::reloadConfigLibs()
 {
-    const QByteArray value = m_model.getValue(QStringLiteral("MPCADD"));
+    const QByteArray value = m_values.getValue(QStringLiteral("MPCADD"));
     if (value.isEmpty())
         return false;
     for (const QByteArray &block : value.split('|')) {
@@ -57,7 +60,7 @@ bool VXDeviceScripts::reloadConfigLibs()
         if (idBytes.size() < 2)
             continue;
         const qint16 id = qint16(quint8(idBytes[0]) | (quint8(idBytes[1]) << 8));
-        if (ConfigLib *lib = m_model.journal().libraries().value(id, nullptr))
+        if (ConfigLib *lib = m_journal.libraries().value(id, nullptr))
             lib->parseBlock(block);
     }
     return true;
@@ -103,7 +106,7 @@ bool VXDeviceScripts::makeLuaScriptCmds(const ChangedCmdInfo &info,
         pieces.append({QStringLiteral("LUACLR"), QByteArray()});
         return true;
     }
-    const int k = chunkSize == -1 ? qMax(128, m_model.bufferSize()) : qMax(1, chunkSize);
+    const int k = chunkSize == -1 ? qMax(128, m_bufferSize()) : qMax(1, chunkSize);
     const quint32 crc = crc32(script);
     const int n = script.size();
     for (int index = 0, offset = 0; offset < n; ++index) {
@@ -129,7 +132,7 @@ bool VXDeviceScripts::sendLuaScript(const ChangedCmdInfo &info, _struResultUserD
 {
     QList<QPair<QString, QByteArray>> pieces;
     makeLuaScriptCmds(info, pieces, false, -1);
-    if (!m_model.commandThread())
+    if (!m_link.commandThread())
         return false;
     QList<QByteArray> frames;
     for (const auto &piece : qAsConst(pieces)) {
@@ -137,23 +140,23 @@ bool VXDeviceScripts::sendLuaScript(const ChangedCmdInfo &info, _struResultUserD
         if (_struCmdRequest::makeFrame(piece.first.toUtf8() + piece.second, frame, QLatin1Char('#')))
             frames.append(frame);
     }
-    m_model.queue().queueRequest(QString(), frames, _struResultUserDatas(), 0, false);
-    m_model.queueCmdRequest(QStringLiteral("LUAQRY"), QByteArray(), callbacks, QLatin1Char('#'), 0, false);
+    m_queue.queueRequest(QString(), frames, _struResultUserDatas(), 0, false);
+    m_queue.queueCmdRequest(QStringLiteral("LUAQRY"), QByteArray(), callbacks, QLatin1Char('#'), 0, false);
     return true;
 }
 
 void VXDeviceScripts::readAtlslp()
 {
     // A failed read is tried again at the next synchronisation.
-    m_model.onModelThread([this] { m_atlslpState = 0; });
+    m_link.onModelThread([this] { m_atlslpState = 0; });
     QMap<QString, QByteArray> map;
     int code = 0;
-    if (!m_model.connector()
-        || !m_model.connector()->sendCommandForTagMap(DataProtocolShort, QStringLiteral("@ATLSLP*"), map,
+    if (!m_link.connector()
+        || !m_link.connector()->sendCommandForTagMap(DataProtocolShort, QStringLiteral("@ATLSLP*"), map,
                                               &code, ExchangeTimeoutMs)
         || code == VXDeviceSync::Abandoned || !map.contains(QStringLiteral("ATLSLP")))
         return;
-    m_model.onModelThread([&] {
+    m_link.onModelThread([&] {
         m_atlslpRestore = false;
         m_atlslpState = 1;
         m_atlslpValue = m_atlslpExport = QString::fromUtf8(map.value(QStringLiteral("ATLSLP")));
@@ -162,10 +165,10 @@ void VXDeviceScripts::readAtlslp()
 
 void VXDeviceScripts::restoreAtlslp()
 {
-    if (m_atlslpState != 1 || !m_atlslpRestore || m_atlslpValue.isEmpty() || !m_model.connector())
+    if (m_atlslpState != 1 || !m_atlslpRestore || m_atlslpValue.isEmpty() || !m_link.connector())
         return;
     QMap<QString, QByteArray> map;
-    m_model.connector()->sendCommandForTagMap(DataProtocolShort, QStringLiteral("#ATLSLP") + m_atlslpValue,
+    m_link.connector()->sendCommandForTagMap(DataProtocolShort, QStringLiteral("#ATLSLP") + m_atlslpValue,
                                       map, nullptr, ExchangeTimeoutMs);
 }
 

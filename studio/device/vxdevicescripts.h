@@ -8,15 +8,25 @@
 #include <QPair>
 #include <QString>
 
-class VXDeviceCommand;
+#include <functional>
+
+class VXDeviceQueue;
+class VXDeviceValues;
+class VXEditJournal;
+class VXModelLink;
 
 // A device's data formats, its configuration libraries' answer, and its scripts: the
 // script pieces a set travels in and the one script kept aside ("ATLSLP") for a restore.
-// Part of a VXDeviceCommand.
 class STUDIO_DEVICE_EXPORT VXDeviceScripts
 {
 public:
-    explicit VXDeviceScripts(VXDeviceCommand &model) : m_model(model) {}
+    // bufferSize gives the most a request to the device may carry (a script travels in
+    // pieces that fit).
+    VXDeviceScripts(VXModelLink &link, const VXDeviceValues &values, VXEditJournal &journal, VXDeviceQueue &queue,
+                    std::function<int()> bufferSize)
+        : m_link(link), m_values(values), m_journal(journal), m_queue(queue), m_bufferSize(std::move(bufferSize))
+    {
+    }
     VXDeviceScripts(const VXDeviceScripts &) = delete;
     VXDeviceScripts &operator=(const VXDeviceScripts &) = delete;
 
@@ -36,7 +46,11 @@ public:
     void setAtlslpImport(const QString &value);
 
 private:
-    VXDeviceCommand &m_model;
+    VXModelLink &m_link;
+    const VXDeviceValues &m_values;
+    VXEditJournal &m_journal;
+    VXDeviceQueue &m_queue;
+    std::function<int()> m_bufferSize;
     int m_atlslpState = -1;
     bool m_atlslpRestore = false;
     QString m_atlslpValue, m_atlslpExport;

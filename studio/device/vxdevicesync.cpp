@@ -10,10 +10,19 @@
 #include "vxdatastreammaker.h"
 #include "vxdatastreamparser.h"
 #include "vxdatastreamtags.h"
+#include "vxdevicecapabilities.h"
 #include "vxdevicecommand.h"
 #include "vxdevicecommandthread.h"
 #include "vxdeviceconfigs.h"
 #include "vxdeviceconnector.h"
+#include "vxdeviceimages.h"
+#include "vxdevicepages.h"
+#include "vxdevicequeue.h"
+#include "vxdevicescripts.h"
+#include "vxdevicevalues.h"
+#include "vxeditjournal.h"
+#include "vxeditsender.h"
+#include "vxmodellink.h"
 #include "vxsplit.h"
 #include "vxtr.h"
 
@@ -79,9 +88,9 @@ static QString queryText(const QString &command, char marker)
 int VXDeviceSync::queryInto(const QString &command, QMap<QString, QByteArray> &map, bool &ok)
 {
     int code = 0;
-    ok = m_model.connector() && m_model.connector()->sendCommandForTagMap(DataProtocolShort, command, map, &code,
+    ok = m_link.connector() && m_link.connector()->sendCommandForTagMap(DataProtocolShort, command, map, &code,
                                                           ExchangeTimeoutMs);
-    if (!m_model.connector())
+    if (!m_link.connector())
         code = -3;
     return code;
 }
@@ -89,26 +98,26 @@ int VXDeviceSync::queryInto(const QString &command, QMap<QString, QByteArray> &m
 bool VXDeviceSync::syncDeviceSettings(bool full)
 {
     const auto loadList = [this](const char *query, VXIndexedTags &target) {
-        if (!m_model.connector())
+        if (!m_link.connector())
             return false;
         TagList list;
         int code = 0;
-        if (!m_model.connector()->sendCommandForTags(DataProtocolShort, QLatin1String(query), list, &code,
+        if (!m_link.connector()->sendCommandForTags(DataProtocolShort, QLatin1String(query), list, &code,
                                              ExchangeTimeoutMs))
             return false;
         if (list.isEmpty())
             return false;
-        return m_model.onModelThread([&] { target.assign(list); });
+        return m_link.onModelThread([&] { target.assign(list); });
     };
     if (full) {
-        if (!loadList("@^", m_model.values().range()) || !loadList("@&", m_model.values().defaults()))
+        if (!loadList("@^", m_values.range()) || !loadList("@&", m_values.defaults()))
             return false;
     }
-    if (!loadList("@*", m_model.values().current()))
+    if (!loadList("@*", m_values.current()))
         return false;
     if (!full)
         return true;
-    if (m_model.isRfidDevice())
+    if (m_link.isRfidDevice())
         return syncGetLenCmds() != Abandoned;
     if (syncFormatSettings() == Abandoned || syncGetLenCmds() == Abandoned
         || syncExtendData() == Abandoned || syncResizeCmds() == Abandoned)
@@ -119,7 +128,7 @@ bool VXDeviceSync::syncDeviceSettings(bool full)
 
 int VXDeviceSync::syncFormatSettings()
 {
-    if (storeSingleAnswers({QStringLiteral("DFMQFA"), QStringLiteral("IMGFMT")}, m_model.values().defaults(),
+    if (storeSingleAnswers({QStringLiteral("DFMQFA"), QStringLiteral("IMGFMT")}, m_values.defaults(),
                            "syncSettingsEx fail 1:")
         == Abandoned)
         return Abandoned;
@@ -132,15 +141,15 @@ int VXDeviceSync::storeSingleAnswers(const QStringList &cmds, VXIndexedTags &lis
     for (const QString &cmd : cmds) {
         QByteArray value;
         int code = 0;
-        if (m_model.sendCommand(DataProtocolShort, cmd, value, QByteArray(), &code, ExchangeTimeoutMs)
+        if (m_queue.sendCommand(DataProtocolShort, cmd, value, QByteArray(), &code, ExchangeTimeoutMs)
             == DataResultAck)
-            m_model.onModelThread([&] { storeInto(list, cmd, value); });
+            m_link.onModelThread([&] { storeInto(list, cmd, value); });
         else
             qCDebug(lcDevice) << failText << cmd;
         if (code == Abandoned)
             return Abandoned;
     }
-    m_model.onModelThread([&] { normalizeIppSet(list); });
+    m_link.onModelThread([&] { normalizeIppSet(list); });
     return 0;
 }
 
@@ -158,7 +167,7 @@ int VXDeviceSync::queryEach(const QStringList &cmds, char marker, const char *fa
             qCDebug(lcDevice) << failText << cmd;
             continue;
         }
-        m_model.onModelThread([&] { store(map); });
+        m_link.onModelThread([&] { store(map); });
     }
     return last;
 }
@@ -171,7 +180,7 @@ void VXDeviceSync::storeAll(VXIndexedTags &list, const QMap<QString, QByteArray>
 
 int VXDeviceSync::getSyncCmds()
 {
-    const QStringList cmds = VXDeviceConfigs::instance()->syncCmds(m_model.isRfidDevice());
+    const QStringList cmds = VXDeviceConfigs::instance()->syncCmds(m_link.isRfidDevice());
     qCDebug(lcDevice) << "getSyncCmds" << cmds;
     return queryEach(cmds, '^', "getSyncCmds fail 3:",
                      [this](const QMap<QString, QByteArray> &map) { storeRangeAnswers(map); });
@@ -181,17 +190,17 @@ void VXDeviceSync::storeRangeAnswers(const QMap<QString, QByteArray> &map)
 {
     for (auto it = map.cbegin(); it != map.cend(); ++it) {
         const QByteArray v = it.key() == QLatin1String("IMGGWH")
-            ? yuvCorrected(it.value(), m_model.getThirdValueString(QStringLiteral("IMGFMT")))
+            ? yuvCorrected(it.value(), m_values.getThirdValueString(QStringLiteral("IMGFMT")))
             : it.value();
-        storeInto(m_model.values().range(), it.key(), v);
+        storeInto(m_values.range(), it.key(), v);
     }
 }
 
 int VXDeviceSync::syncGetLenCmds()
 {
-    const QStringList ids = VXDeviceConfigs::instance()->getLenCmds(m_model.isRfidDevice());
-    m_model.onModelThread([this] { m_lenValues.clear(); });
-    if (ids.isEmpty() || !m_model.connector())
+    const QStringList ids = VXDeviceConfigs::instance()->getLenCmds(m_link.isRfidDevice());
+    m_link.onModelThread([this] { m_lenValues.clear(); });
+    if (ids.isEmpty() || !m_link.connector())
         return 0;
     VXDataStreamMaker maker(DataProtocolShort);
     for (const QString &id : ids) {
@@ -200,109 +209,109 @@ int VXDeviceSync::syncGetLenCmds()
     }
     QByteArray reply;
     int code = 0;
-    if (!m_model.connector()->sendBinary(maker.toByteArray(false), reply, &code, ExchangeTimeoutMs)) {
+    if (!m_link.connector()->sendBinary(maker.toByteArray(false), reply, &code, ExchangeTimeoutMs)) {
         if (code == Abandoned)
             return Abandoned;
         qCDebug(lcDevice) << "Send SyncGetLenCmds fail!" << reply.size() << "bytes";
         return code;
     }
-    const VXDataStreamParser parser(reply, DataTypeAnswer, VXDeviceConnector::composedCommandsOf(m_model.connector()));
+    const VXDataStreamParser parser(reply, DataTypeAnswer, VXDeviceConnector::composedCommandsOf(m_link.connector()));
     QMap<QString, QString> values;
     for (const auto &entry : parser.getTagList()) {
         for (const _tagDataStreamSubTag &st : entry.second) {
             QByteArray value;
             const QString cmd = entry.first + st.name;
             if (VXParseDataStreamResult(st.data, value, DataProtocolShort) == DataResultAck
-                && VXDeviceConfigs::instance()->isLenCmd(cmd, m_model.isRfidDevice()))
+                && VXDeviceConfigs::instance()->isLenCmd(cmd, m_link.isRfidDevice()))
                 values.insert(cmd, QString::fromUtf8(value));
         }
     }
-    m_model.onModelThread([&] { m_lenValues = values; });
+    m_link.onModelThread([&] { m_lenValues = values; });
     return code;
 }
 
 int VXDeviceSync::syncExtendData()
 {
-    if (storeSingleAnswers({QStringLiteral("DFMQCU"), QStringLiteral("IMGFMT")}, m_model.values().current(),
+    if (storeSingleAnswers({QStringLiteral("DFMQCU"), QStringLiteral("IMGFMT")}, m_values.current(),
                            "syncSettingsEx fail 2:")
         == Abandoned)
         return Abandoned;
-    const int last = queryEach(VXDeviceConfigs::instance()->syncExtendData(m_model.isRfidDevice()), '*',
+    const int last = queryEach(VXDeviceConfigs::instance()->syncExtendData(m_link.isRfidDevice()), '*',
                                "syncExtendData fail 3:", [this](const QMap<QString, QByteArray> &map) {
         if (map.contains(QStringLiteral("LUAQRY"))) {
             m_luaSyncState = 2;
-            m_model.updateTagValue(QStringLiteral("LUAQRY"), acked(map.value(QStringLiteral("LUAQRY"))));
+            m_values.updateTagValue(QStringLiteral("LUAQRY"), acked(map.value(QStringLiteral("LUAQRY"))));
         }
-        storeAll(m_model.values().current(), map);
+        storeAll(m_values.current(), map);
     });
     if (last == Abandoned)
         return Abandoned;
-    m_model.onModelThread([this] {
+    m_link.onModelThread([this] {
         if (m_luaSyncState == 0)
             m_luaSyncState = 1;
     });
-    if (!m_model.isVision())
-        m_model.readAtlslp();
+    if (!m_link.isVision())
+        m_scripts.readAtlslp();
     return last;
 }
 
 int VXDeviceSync::syncResizeCmds()
 {
-    const int last = queryEach(VXDeviceConfigs::instance()->resizeCmds(m_model.isRfidDevice()), '*',
+    const int last = queryEach(VXDeviceConfigs::instance()->resizeCmds(m_link.isRfidDevice()), '*',
                                "syncSettingsEx fail 3:",
-                               [this](const QMap<QString, QByteArray> &map) { storeAll(m_model.values().current(), map); });
+                               [this](const QMap<QString, QByteArray> &map) { storeAll(m_values.current(), map); });
     if (last == Abandoned)
         return Abandoned;
-    m_model.onModelThread([this] {
-        m_model.readImageSize();
-        m_model.adjustCodeAreaRanges();
+    m_link.onModelThread([this] {
+        m_images.readImageSize();
+        m_images.adjustCodeAreaRanges();
     });
     return last;
 }
 
 bool VXDeviceSync::rebuildConfigLibs()
 {
-    m_model.onModelThread([this] {
-        if (m_model.isSupportMPCADD()) {
-            qDeleteAll(m_model.journal().libraries());
-            m_model.journal().libraries().clear();
-            const QByteArray value = m_model.getValue(QStringLiteral("MPCADD"));
+    m_link.onModelThread([this] {
+        if (m_caps.isSupportMPCADD()) {
+            qDeleteAll(m_journal.libraries());
+            m_journal.libraries().clear();
+            const QByteArray value = m_values.getValue(QStringLiteral("MPCADD"));
             if (!value.isEmpty()) {
                 for (const QByteArray &block : value.split('|')) {
-                    auto *lib = new ConfigLib(QPointer<VXDeviceCommand>(&m_model), &m_model);
+                    auto *lib = new ConfigLib(m_link.handle(), m_link.life());
                     if (lib->parseBlock(block)) {
-                        delete m_model.journal().libraries().value(lib->id(), nullptr);
-                        m_model.journal().libraries().insert(lib->id(), lib);
+                        delete m_journal.libraries().value(lib->id(), nullptr);
+                        m_journal.libraries().insert(lib->id(), lib);
                     } else {
                         delete lib;
                     }
                 }
             }
         }
-        m_model.loadImageParams();
+        m_images.loadImageParams();
     });
     return true;
 }
 
 bool VXDeviceSync::syncSettingsEx(bool emitChanged, bool valueChanged, QStringList *changed)
 {
-    QPointer<VXDeviceCommand> self(&m_model);
-    if (!m_model.connector())
+    QPointer<QObject> self(m_link.life());
+    if (!m_link.connector())
         return false;
     TagList list;
     int code = 0;
-    if (!m_model.connector()->sendCommandForTags(DataProtocolShort, QStringLiteral("@*"), list, &code,
+    if (!m_link.connector()->sendCommandForTags(DataProtocolShort, QStringLiteral("@*"), list, &code,
                                          ExchangeTimeoutMs)
         || !self)
         return false;
     QStringList changedCmds;
-    if (!m_model.onModelThread([&] {
+    if (!m_link.onModelThread([&] {
             TagList changed, missing;
-            VXCompareTags(list, *m_model.values().current().edit(), changed, missing, true);
+            VXCompareTags(list, *m_values.current().edit(), changed, missing, true);
             // New commands are stored too, and reported along with the changed ones.
             for (const auto &entry : qAsConst(missing)) {
                 for (const _tagDataStreamSubTag &st : entry.second) {
-                    m_model.values().current().update(entry.first + st.name, st.data);
+                    m_values.current().update(entry.first + st.name, st.data);
                     if (entry.first + st.name != QLatin1String("DFMSIN"))
                         changedCmds.append(entry.first + st.name);
                 }
@@ -313,18 +322,18 @@ bool VXDeviceSync::syncSettingsEx(bool emitChanged, bool valueChanged, QStringLi
                         changedCmds.append(entry.first + st.name);
         }))
         return false;
-    if (!m_model.isRfidDevice()) {
-        if (queryEach(VXDeviceConfigs::instance()->syncCmds(m_model.isRfidDevice()), '^', "syncSettingsEx fail 3:",
+    if (!m_link.isRfidDevice()) {
+        if (queryEach(VXDeviceConfigs::instance()->syncCmds(m_link.isRfidDevice()), '^', "syncSettingsEx fail 3:",
                       [this](const QMap<QString, QByteArray> &map) { storeRangeAnswers(map); })
             == Abandoned)
             return false;
-        m_model.onModelThread([this] { m_model.loadImageParams(); });
+        m_link.onModelThread([this] { m_images.loadImageParams(); });
         if (syncExtendData() == Abandoned)
             return false;
-        m_model.onModelThread([this] { m_model.reloadConfigLibs(); });
+        m_link.onModelThread([this] { m_scripts.reloadConfigLibs(); });
     }
     if (emitChanged && !changedCmds.isEmpty())
-        m_model.onModelThread([&] { emit m_model.cmdChanged(changedCmds, valueChanged); });
+        m_link.onModelThread([&] { m_link.cmdChanged(changedCmds, valueChanged); });
     if (changed)
         *changed = changedCmds;
     return true;
@@ -332,19 +341,19 @@ bool VXDeviceSync::syncSettingsEx(bool emitChanged, bool valueChanged, QStringLi
 
 bool VXDeviceSync::rereadAfterReconnect(QStringList *dropped)
 {
-    QPointer<VXDeviceCommand> self(&m_model);
+    QPointer<QObject> self(m_link.life());
     // The pending edits that reached the device as temporary sets, each with the value it is
     // marked against. Save-only edits never reached it, and library, script and data-format
     // edits are not single values to compare: they stay as they are.
     QVector<QPair<ChangedCmdInfo, QByteArray>> sent;
-    if (!m_model.onModelThread([&] {
-            if (!m_model.isImmediateMode())
+    if (!m_link.onModelThread([&] {
+            if (!m_link.isImmediateMode())
                 return;
-            for (const ChangedCmdInfo &e : qAsConst(m_model.journal().history())) {
+            for (const ChangedCmdInfo &e : qAsConst(m_journal.history())) {
                 if (e.reboot != 0 || e.cmd == QLatin1String("MPCADD") || e.cmd == QLatin1String("LUAQRY")
                     || e.cmd == QLatin1String("DFMADD"))
                     continue;
-                if (const QByteArray *raw = m_model.values().current().data(e.cmd))
+                if (const QByteArray *raw = m_values.current().data(e.cmd))
                     sent.append({e, *raw});
             }
         }))
@@ -353,30 +362,30 @@ bool VXDeviceSync::rereadAfterReconnect(QStringList *dropped)
     if (!syncSettingsEx(false, false, &changed) || !self)
         return false;
     QStringList texts;
-    const bool done = m_model.onModelThread([&] {
+    const bool done = m_link.onModelThread([&] {
         QStringList shown;
         for (const QString &cmd : qAsConst(changed))
             if (!shown.contains(cmd))
                 shown.append(cmd);
         for (const auto &p : qAsConst(sent)) {
             const ChangedCmdInfo &e = p.first;
-            if (m_model.getValue(e.cmd) == e.value.toByteArray()) {
+            if (m_values.getValue(e.cmd) == e.value.toByteArray()) {
                 // Still in use on the device: the reference stays the value a restore sends back.
-                m_model.values().current().setData(e.cmd, p.second);
+                m_values.current().setData(e.cmd, p.second);
                 shown.removeAll(e.cmd);
                 continue;
             }
             // A restarted device has forgotten it: the page shows what the device holds.
-            m_model.removeChangedCmd(e.cmd);
-            m_model.forgetImmediate(e.cmd);
+            m_journal.removeChangedCmd(e.cmd);
+            m_edits.forgetImmediate(e.cmd);
             if (!shown.contains(e.cmd))
                 shown.append(e.cmd);
-            const QString named = e.name.isEmpty() ? m_model.pages().builtPageItems().value(e.cmd).displayName : e.name;
+            const QString named = e.name.isEmpty() ? m_pages.builtPageItems().value(e.cmd).displayName : e.name;
             texts.append(named.isEmpty() ? e.cmd
                                          : QStringLiteral("%1 (%2)").arg(tr_(named), e.cmd));
         }
         if (!shown.isEmpty())
-            emit m_model.cmdChanged(shown, false);
+            m_link.cmdChanged(shown, false);
     });
     if (dropped)
         *dropped = texts;
@@ -385,7 +394,7 @@ bool VXDeviceSync::rereadAfterReconnect(QStringList *dropped)
 
 VXJobResult VXDeviceSync::syncSettingsExJob(VXDeviceCommandPtr model)
 {
-    return vxJobDone(model && model->syncSettingsEx(true, true));
+    return vxJobDone(model && model->sync().syncSettingsEx(true, true));
 }
 
 int VXDeviceSync::syncImageSettings()
@@ -395,22 +404,22 @@ int VXDeviceSync::syncImageSettings()
     const int code = queryInto(QStringLiteral("@IMGFMT,GWH,GET^,TGT^,GLI^"), map, ok);
     if (!ok)
         // An answer without commands must not read as success to the reopening loop.
-        return code == 0 ? VXDeviceCommand::SyncImageEmptyAnswer : code;
+        return code == 0 ? ImageEmptyAnswer : code;
     if (!map.contains(QStringLiteral("IMGGWH"))) {
-        m_model.onModelThread([&] { storeAll(m_model.values().range(), map); });
+        m_link.onModelThread([&] { storeAll(m_values.range(), map); });
         return -1;
     }
-    m_model.onModelThread([&] {
-        storeAll(m_model.values().range(), map);
+    m_link.onModelThread([&] {
+        storeAll(m_values.range(), map);
         const QString format = QString::fromUtf8(map.value(QStringLiteral("IMGFMT")));
-        storeInto(m_model.values().range(), QStringLiteral("IMGGWH"), yuvCorrected(map.value(QStringLiteral("IMGGWH")), format));
+        storeInto(m_values.range(), QStringLiteral("IMGGWH"), yuvCorrected(map.value(QStringLiteral("IMGGWH")), format));
     });
     QMap<QString, QByteArray> counters;
     const int last = queryInto(QStringLiteral("@DBGCNT"), counters, ok);
     if (ok)
-        m_model.onModelThread([&] {
+        m_link.onModelThread([&] {
             for (auto it = counters.cbegin(); it != counters.cend(); ++it)
-                storeInto(m_model.values().range(), it.key(), it.value());
+                storeInto(m_values.range(), it.key(), it.value());
         });
     return last;
 }

@@ -9,19 +9,35 @@
 
 #include <functional>
 
-class VXDeviceCommand;
+class VXDeviceCapabilities;
+class VXDeviceImages;
+class VXDevicePages;
+class VXDeviceQueue;
+class VXDeviceScripts;
+class VXDeviceValues;
+class VXEditJournal;
+class VXEditSender;
 class VXIndexedTags;
+class VXModelLink;
 
 // Loading a device's answer lists and reading them back after changes. The exchanges
 // run on the calling thread (the command thread, mostly); every list change runs on the
-// model's thread. Part of a VXDeviceCommand, whose values it fills.
+// model's thread.
 class STUDIO_DEVICE_EXPORT VXDeviceSync
 {
 public:
     // The code of an exchange given up (the link went while waiting).
     static constexpr int Abandoned = -999;
+    // What syncImageSettings returns when the device answered the image query with nothing.
+    static constexpr int ImageEmptyAnswer = -30;
 
-    explicit VXDeviceSync(VXDeviceCommand &model) : m_model(model) {}
+    VXDeviceSync(VXModelLink &link, VXDeviceValues &values, VXEditJournal &journal,
+                 VXDeviceCapabilities &caps, VXDeviceQueue &queue, VXDevicePages &pages,
+                 VXDeviceScripts &scripts, VXDeviceImages &images, VXEditSender &edits)
+        : m_link(link), m_values(values), m_journal(journal), m_caps(caps), m_queue(queue), m_pages(pages),
+          m_scripts(scripts), m_images(images), m_edits(edits)
+    {
+    }
     VXDeviceSync(const VXDeviceSync &) = delete;
     VXDeviceSync &operator=(const VXDeviceSync &) = delete;
 
@@ -50,7 +66,15 @@ private:
     void normalizeIppSet(VXIndexedTags &list);
     QByteArray yuvCorrected(const QByteArray &gwh, const QString &format) const;
 
-    VXDeviceCommand &m_model;
+    VXModelLink &m_link;
+    VXDeviceValues &m_values;
+    VXEditJournal &m_journal;
+    VXDeviceCapabilities &m_caps;
+    VXDeviceQueue &m_queue;
+    VXDevicePages &m_pages;
+    VXDeviceScripts &m_scripts;
+    VXDeviceImages &m_images;
+    VXEditSender &m_edits;
     int m_luaSyncState = 0;
     QMap<QString, QString> m_lenValues;
 };

@@ -3,7 +3,8 @@
 #include "vxeditjournal.h"
 
 #include "configlib.h"
-#include "vxdevicecommand.h"
+#include "vxdevicevalues.h"
+#include "vxmodellink.h"
 
 #include <QDateTime>
 
@@ -39,7 +40,7 @@ QByteArray VXEditJournal::getEditedValue(const QString &cmd, ConfigLib *lib, boo
             result = changed.toByteArray();
         }
     } else {
-        result = m_model.getValue(cmd, false);
+        result = m_values.getValue(cmd, false);
     }
     return base64 ? QByteArray::fromBase64(result) : result;
 }
@@ -95,7 +96,7 @@ void VXEditJournal::addChangedCmd(const ChangedCmdInfo &info)
 {
     removeChangedCmd(info.cmd);
     // An action or a command control's command was done, not changed: nothing to save or undo.
-    if (!m_model.isSettingCmd(info.cmd))
+    if (!m_link.isSettingCmd(info.cmd))
         return;
     if (info.cmd == QLatin1String("MPCADD")) {
         QByteArray joined;
@@ -113,17 +114,17 @@ void VXEditJournal::addChangedCmd(const ChangedCmdInfo &info)
         ChangedCmdInfo entry{info.cmd, info.name, joined, joined, 0};
         entry.changedAt = QDateTime::currentDateTime();
         m_history.append(entry);
-        emit m_model.signal_ChangedCmdsHistoryChange(true);
+        m_link.historyChanged(true);
         return;
     }
-    const QVariant stored = info.cmd == QLatin1String("DFMADD") ? QVariant(m_model.currentDataFormats())
-                                                                : QVariant(m_model.getValue(info.cmd, false));
+    const QVariant stored = info.cmd == QLatin1String("DFMADD") ? QVariant(m_dataFormats())
+                                                                : QVariant(m_values.getValue(info.cmd, false));
     if (stored == info.value)
         return;
     m_history.append(info);
     if (!m_history.last().changedAt.isValid())
         m_history.last().changedAt = QDateTime::currentDateTime();
-    emit m_model.signal_ChangedCmdsHistoryChange(true);
+    m_link.historyChanged(true);
 }
 
 void VXEditJournal::removeChangedCmd(const QString &cmd)
@@ -131,7 +132,7 @@ void VXEditJournal::removeChangedCmd(const QString &cmd)
     for (int i = 0; i < m_history.size(); ++i) {
         if (m_history.at(i).cmd == cmd) {
             m_history.removeAt(i);
-            emit m_model.signal_ChangedCmdsHistoryChange(!m_history.isEmpty());
+            m_link.historyChanged(!m_history.isEmpty());
             return;
         }
     }
@@ -140,6 +141,20 @@ void VXEditJournal::removeChangedCmd(const QString &cmd)
 void VXEditJournal::clearChangedCmds()
 {
     m_history.clear();
-    emit m_model.signal_ChangedCmdsHistoryChange(false);
+    m_link.historyChanged(false);
 }
 
+
+QString VXEditJournal::normalizeConfigLibValue(const QString &text)
+{
+    QByteArray result;
+    for (const QString &part : text.split(QLatin1Char('|'))) {
+        ConfigLib lib(m_link.handle());
+        if (!lib.parseBlock(part.toUtf8()))
+            continue;
+        if (!result.isEmpty())
+            result += '|';
+        result += lib.blockText().toUtf8();
+    }
+    return QString::fromUtf8(result);
+}

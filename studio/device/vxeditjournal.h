@@ -9,16 +9,24 @@
 #include <QVariantMap>
 #include <QVector>
 
+#include <functional>
+
 class ConfigLib;
-class VXDeviceCommand;
+class VXDeviceValues;
+class VXModelLink;
 
 // A device's edits not yet saved (the change history, newest last), the imported edits
-// waiting for the next save, and its configuration libraries. Part of a VXDeviceCommand,
-// which announces every change of the history.
+// waiting for the next save, and its configuration libraries. Every change of the history is
+// announced through the model's link.
 class STUDIO_DEVICE_EXPORT VXEditJournal
 {
 public:
-    explicit VXEditJournal(VXDeviceCommand &model) : m_model(model) {}
+    // dataFormats gives the device's data formats as the scripts hold them (an edit of them
+    // that matches is no change).
+    VXEditJournal(VXModelLink &link, const VXDeviceValues &values, std::function<QString()> dataFormats)
+        : m_link(link), m_values(values), m_dataFormats(std::move(dataFormats))
+    {
+    }
     ~VXEditJournal();
     VXEditJournal(const VXEditJournal &) = delete;
     VXEditJournal &operator=(const VXEditJournal &) = delete;
@@ -45,9 +53,14 @@ public:
     bool hasEnabledConfigLib() const;
     const QMap<int, ConfigLib *> &configLibs() const { return m_configLibs; }
     QMap<int, ConfigLib *> &libraries() { return m_configLibs; }
+    // A configuration libraries' value as the libraries write it back: blocks that cannot
+    // be read are left out.
+    QString normalizeConfigLibValue(const QString &text);
 
 private:
-    VXDeviceCommand &m_model;
+    VXModelLink &m_link;
+    const VXDeviceValues &m_values;
+    std::function<QString()> m_dataFormats;
     QVector<ChangedCmdInfo> m_history;
     QVector<ChangedCmdInfo> m_importCmds;
     QMap<int, ConfigLib *> m_configLibs;

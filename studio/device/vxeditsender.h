@@ -10,15 +10,25 @@
 #include <QVector>
 
 class ConfigLib;
-class VXDeviceCommand;
+class QEventLoop;
+class VXDeviceQueue;
+class VXDeviceScripts;
+class VXDeviceValues;
+class VXEditJournal;
+class VXModelLink;
+class VXSaveSequence;
 
 // Edits as they are made: on a device that takes values at once they go to it and are
 // recorded once acknowledged; otherwise (and for values that need a restart) they are
-// recorded to be saved. Part of a VXDeviceCommand, whose journal records them.
+// recorded to be saved; the journal records them.
 class STUDIO_DEVICE_EXPORT VXEditSender
 {
 public:
-    explicit VXEditSender(VXDeviceCommand &model) : m_model(model) {}
+    VXEditSender(VXModelLink &link, VXDeviceValues &values, VXEditJournal &journal, VXDeviceQueue &queue,
+                 VXDeviceScripts &scripts, VXSaveSequence &save)
+        : m_link(link), m_values(values), m_journal(journal), m_queue(queue), m_scripts(scripts), m_save(save)
+    {
+    }
     VXEditSender(const VXEditSender &) = delete;
     VXEditSender &operator=(const VXEditSender &) = delete;
 
@@ -36,6 +46,11 @@ public:
     bool recordImportRebootCmds(const QVector<ChangedCmdInfo> &entries, bool blockSignals);
     // An edit let go after a reconnect: its answer no longer announces it.
     void forgetImmediate(const QString &cmd) { m_lastImmediate.remove(cmd); }
+    // What asks about the pending changes or leaves a page calls this first: an edit still
+    // being typed is finished and sent, and the answers of edits on their way are waited
+    // for (up to timeoutMs), so the pending changes hold what the device holds. False when
+    // an answer is still missing after the wait.
+    bool settleEdits(int timeoutMs = 20000);
     // Edits sent at once whose answer has not come yet: they join the pending changes only
     // when it comes.
     int unanswered() const { return m_unanswered; }
@@ -46,9 +61,16 @@ private:
     void recordAccepted(const QVector<ChangedCmdInfo> &entries, const QStringList &failed,
                         const QVariantMap &deferredMap, bool blockSignals);
 
-    VXDeviceCommand &m_model;
+    VXModelLink &m_link;
+    VXDeviceValues &m_values;
+    VXEditJournal &m_journal;
+    VXDeviceQueue &m_queue;
+    VXDeviceScripts &m_scripts;
+    VXSaveSequence &m_save;
     // The last value sent at once per command: an earlier set's answer that arrives after
     // it must not show its older value again.
     QHash<QString, QVariant> m_lastImmediate;
     int m_unanswered = 0;
+    // The waits of settleEdits under way: the last answer ends them all.
+    QVector<QEventLoop *> m_settling;
 };

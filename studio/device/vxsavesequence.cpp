@@ -9,10 +9,15 @@
 #include "vxdatastreammaker.h"
 #include "vxdatastreamparser.h"
 #include "vxdatastreamtags.h"
-#include "vxdevicecommand.h"
 #include "vxdevicecommandthread.h"
 #include "vxdeviceconfigs.h"
 #include "vxdeviceconnector.h"
+#include "vxdevicepages.h"
+#include "vxdevicescripts.h"
+#include "vxdevicesync.h"
+#include "vxdevicevalues.h"
+#include "vxeditjournal.h"
+#include "vxmodellink.h"
 #include "vxtr.h"
 #include <QRegularExpression>
 #include <QSet>
@@ -111,8 +116,8 @@ void VXSaveSequence::announceSaved(const QVariantMap &saved)
 {
     if (saved.isEmpty())
         return;
-    emit m_model.cmdChanged(saved.keys(), true);
-    emit m_model.cmdValueChanged(saved, true);
+    m_link.cmdChanged(saved.keys(), true);
+    m_link.cmdValueChanged(saved, true);
 }
 
 bool VXSaveSequence::saveChangedCmds(QString *failText, bool quiet)
@@ -124,11 +129,11 @@ bool VXSaveSequence::saveChangedCmds(QString *failText, bool quiet)
     QVariantMap deferred;
     QStringList failed;
     bool built = false, reboot = false;
-    if (!m_model.onModelThread([&] {
+    if (!m_link.onModelThread([&] {
             // Shared, not copied, while no import waits.
-            copy = m_model.journal().pendingImportCmds().isEmpty()
-                ? m_model.journal().history()
-                : m_model.journal().history() + m_model.journal().pendingImportCmds();
+            copy = m_journal.pendingImportCmds().isEmpty()
+                ? m_journal.history()
+                : m_journal.history() + m_journal.pendingImportCmds();
             if (copy.isEmpty())
                 return;
             built = buildChangedCmdStream(copy, true, frames, deferred, &failed);
@@ -139,21 +144,21 @@ bool VXSaveSequence::saveChangedCmds(QString *failText, bool quiet)
         return true;
     if (!built)
         return false;
-    QPointer<VXDeviceCommand> self(&m_model);
+    QPointer<QObject> self(m_link.life());
     bool result = sendChangedCmds(frames, failed, true, !reboot, quiet);
     if (!self)
         return false;
-    const bool applied = m_model.onModelThread([&] {
-        if (m_model.journal().history().size() == 1 && m_model.journal().history().first().cmd == QLatin1String("INTERF")) {
-            m_model.journal().pendingImportCmds().clear();
+    const bool applied = m_link.onModelThread([&] {
+        if (m_journal.history().size() == 1 && m_journal.history().first().cmd == QLatin1String("INTERF")) {
+            m_journal.pendingImportCmds().clear();
             result = true;
             return;
         }
         QVariantMap saved;
         if (result) {
             // An import is dropped only once the device took it.
-            m_model.journal().pendingImportCmds().clear();
-            QVector<ChangedCmdInfo> &history = m_model.journal().history();
+            m_journal.pendingImportCmds().clear();
+            QVector<ChangedCmdInfo> &history = m_journal.history();
             // Only the announcement needs the saved values; with nothing failed the whole
             // history goes at once.
             if (!quiet || !failed.isEmpty()) {
@@ -170,7 +175,7 @@ bool VXSaveSequence::saveChangedCmds(QString *failText, bool quiet)
             if (failed.isEmpty())
                 history = QVector<ChangedCmdInfo>(); // drops the share with the sent copy, no detach
 
-            emit m_model.signal_ChangedCmdsHistoryChange(!m_model.journal().history().isEmpty());
+            m_link.historyChanged(!m_journal.history().isEmpty());
             formatCmdFailText(failed, true, failText);
             tellKept(copy, failText);
         }
@@ -189,10 +194,10 @@ bool VXSaveSequence::saveChangedCmd(const QString &cmd, QString *failText, bool 
     QVariantMap deferred;
     QStringList failed;
     bool found = false, built = false, syncAfter = true;
-    if (!m_model.onModelThread([&] {
-            for (int i = m_model.journal().history().size() - 1; i >= 0 && !found; --i) {
-                if (m_model.journal().history().at(i).cmd == cmd) {
-                    entry = m_model.journal().history().at(i);
+    if (!m_link.onModelThread([&] {
+            for (int i = m_journal.history().size() - 1; i >= 0 && !found; --i) {
+                if (m_journal.history().at(i).cmd == cmd) {
+                    entry = m_journal.history().at(i);
                     found = true;
                 }
             }
@@ -206,22 +211,22 @@ bool VXSaveSequence::saveChangedCmd(const QString &cmd, QString *failText, bool 
         return true;
     if (!built)
         return false;
-    QPointer<VXDeviceCommand> self(&m_model);
+    QPointer<QObject> self(m_link.life());
     const bool result = sendChangedCmds(frames, failed, true, syncAfter, false);
     if (!self)
         return false;
-    const bool applied = m_model.onModelThread([&] {
+    const bool applied = m_link.onModelThread([&] {
         QVariantMap saved;
         if (result) {
             if (!failed.contains(cmd)) {
                 saved.insert(cmd, m_kept.contains(cmd) ? QVariant(QString::fromUtf8(m_kept.value(cmd))) : entry.value);
-                for (int i = 0; i < m_model.journal().history().size(); ++i) {
-                    if (m_model.journal().history().at(i).cmd == cmd) {
-                        m_model.journal().history().removeAt(i);
+                for (int i = 0; i < m_journal.history().size(); ++i) {
+                    if (m_journal.history().at(i).cmd == cmd) {
+                        m_journal.history().removeAt(i);
                         break;
                     }
                 }
-                emit m_model.signal_ChangedCmdsHistoryChange(!m_model.journal().history().isEmpty());
+                m_link.historyChanged(!m_journal.history().isEmpty());
             }
             formatCmdFailText(failed, true, failText);
             tellKept({entry}, failText);
@@ -235,13 +240,13 @@ bool VXSaveSequence::saveChangedCmd(const QString &cmd, QString *failText, bool 
 bool VXSaveSequence::checkInterfaceChange(QString *message)
 {
     const auto info = [this](const char *key) {
-        return m_model.connector() ? m_model.connector()->deviceInfo(QLatin1String(key)) : QString();
+        return m_link.connector() ? m_link.connector()->deviceInfo(QLatin1String(key)) : QString();
     };
     const auto hasInfo = [this](const char *key) {
-        return m_model.connector() && m_model.connector()->deviceInfoMap().contains(QLatin1String(key));
+        return m_link.connector() && m_link.connector()->deviceInfoMap().contains(QLatin1String(key));
     };
     QMap<QString, QString> view;
-    for (const ChangedCmdInfo &e : qAsConst(m_model.journal().history()))
+    for (const ChangedCmdInfo &e : qAsConst(m_journal.history()))
         if (e.reboot)
             view.insert(e.cmd, e.value.toString());
     const auto say = [message](const char *key) {
@@ -253,13 +258,13 @@ bool VXSaveSequence::checkInterfaceChange(QString *message)
         return false;
     if (view.contains(QStringLiteral("INTERF")))
         return say("#IDS_InterfChange_Reboot");
-    const QString id = m_model.connector() ? m_model.connector()->deviceId() : QString();
+    const QString id = m_link.connector() ? m_link.connector()->deviceId() : QString();
     if (id.contains(QLatin1String(":COM"))) {
         for (const char *c : {"232AFL", "232FLW", "232DAT", "232STP", "232PAR", "232BAD"})
             if (view.contains(QLatin1String(c)))
                 return say("#IDS_RS232Change_Reboot");
     }
-    const QByteArray interf = m_model.getEditedValue(QStringLiteral("INTERF"));
+    const QByteArray interf = m_journal.getEditedValue(QStringLiteral("INTERF"));
     if (interf.isEmpty()) {
         if (!hasInfo("Device Type"))
             return false;
@@ -310,13 +315,13 @@ bool VXSaveSequence::formatCmdFailText(const QStringList &failed, bool save, QSt
 
 bool VXSaveSequence::changedRestoreEntry(const ChangedCmdInfo &entry, ChangedCmdInfo &restore) const
 {
-    if (!m_model.isImmediateMode() || entry.reboot != 0 || entry.cmd == QLatin1String("DFMSIN"))
+    if (!m_link.isImmediateMode() || entry.reboot != 0 || entry.cmd == QLatin1String("DFMSIN"))
         return false;
     restore = entry;
     if (entry.cmd == QLatin1String("DFMADD")) {
-        restore.value = m_model.currentDataFormats();
+        restore.value = m_scripts.currentDataFormats();
     } else if (entry.cmd == QLatin1String("DLPSET")) {
-        const QByteArray stored = m_model.getValue(QStringLiteral("DLPSET"));
+        const QByteArray stored = m_values.getValue(QStringLiteral("DLPSET"));
         if (stored == "0000") {
             restore.cmd = QStringLiteral("DLPCLR");
             restore.value = QString();
@@ -324,7 +329,7 @@ bool VXSaveSequence::changedRestoreEntry(const ChangedCmdInfo &entry, ChangedCmd
             restore.value = stored;
         }
     } else {
-        restore.value = m_model.getValue(entry.cmd);
+        restore.value = m_values.getValue(entry.cmd);
     }
     return true;
 }
@@ -332,7 +337,7 @@ bool VXSaveSequence::changedRestoreEntry(const ChangedCmdInfo &entry, ChangedCmd
 bool VXSaveSequence::restoreChangedCmds(QString *failText, bool quiet)
 {
     QVector<ChangedCmdInfo> restores;
-    for (const ChangedCmdInfo &e : qAsConst(m_model.journal().history())) {
+    for (const ChangedCmdInfo &e : qAsConst(m_journal.history())) {
         ChangedCmdInfo r;
         if (changedRestoreEntry(e, r))
             restores.append(r);
@@ -344,7 +349,7 @@ bool VXSaveSequence::restoreChangedCmds(QString *failText, bool quiet)
         QVariantMap deferred;
         if (!buildChangedCmdStream(restores, false, frames, deferred, &failed))
             return false;
-        QPointer<VXDeviceCommand> self(&m_model);
+        QPointer<QObject> self(m_link.life());
         result = sendChangedCmds(frames, failed, false, false, false);
         if (!self)
             return false;
@@ -352,8 +357,8 @@ bool VXSaveSequence::restoreChangedCmds(QString *failText, bool quiet)
     if (!result)
         return false;
     QVariantMap map;
-    for (int i = m_model.journal().history().size() - 1; i >= 0; --i) {
-        const QString cmd = m_model.journal().history().at(i).cmd;
+    for (int i = m_journal.history().size() - 1; i >= 0; --i) {
+        const QString cmd = m_journal.history().at(i).cmd;
         if (failed.contains(cmd))
             continue;
         for (const ChangedCmdInfo &r : qAsConst(restores)) {
@@ -362,14 +367,14 @@ bool VXSaveSequence::restoreChangedCmds(QString *failText, bool quiet)
                                 : m_kept.contains(cmd)       ? QVariant(QString::fromUtf8(m_kept.value(cmd)))
                                                              : r.value);
         }
-        m_model.journal().history().removeAt(i);
+        m_journal.history().removeAt(i);
     }
-    emit m_model.signal_ChangedCmdsHistoryChange(!m_model.journal().history().isEmpty());
+    m_link.historyChanged(!m_journal.history().isEmpty());
     formatCmdFailText(failed, false, failText);
     tellKept(restores, failText);
     if (!quiet && !map.isEmpty()) {
-        m_model.reloadConfigLibs();
-        emit m_model.cmdValueChanged(map, true);
+        m_scripts.reloadConfigLibs();
+        m_link.cmdValueChanged(map, true);
     }
     return true;
 }
@@ -377,19 +382,19 @@ bool VXSaveSequence::restoreChangedCmds(QString *failText, bool quiet)
 bool VXSaveSequence::restoreChangedCmd(const QString &cmd, QString *failText, bool quiet)
 {
     int index = -1;
-    for (int i = 0; i < m_model.journal().history().size() && index < 0; ++i)
-        if (m_model.journal().history().at(i).cmd == cmd)
+    for (int i = 0; i < m_journal.history().size() && index < 0; ++i)
+        if (m_journal.history().at(i).cmd == cmd)
             index = i;
     bool result = true;
     QStringList failed;
     ChangedCmdInfo restore;
     bool hasRestore = false;
     if (index >= 0) {
-        const ChangedCmdInfo entry = m_model.journal().history().at(index);
-        if (!m_model.isImmediateMode() || entry.reboot != 0) {
-            QVariantMap map{{cmd, QVariant(m_model.getValue(cmd))}};
-            m_model.removeChangedCmd(cmd);
-            emit m_model.cmdValueChanged(map, true);
+        const ChangedCmdInfo entry = m_journal.history().at(index);
+        if (!m_link.isImmediateMode() || entry.reboot != 0) {
+            QVariantMap map{{cmd, QVariant(m_values.getValue(cmd))}};
+            m_journal.removeChangedCmd(cmd);
+            m_link.cmdValueChanged(map, true);
             return true;
         }
         hasRestore = changedRestoreEntry(entry, restore);
@@ -398,7 +403,7 @@ bool VXSaveSequence::restoreChangedCmd(const QString &cmd, QString *failText, bo
             QVariantMap deferred;
             if (!buildChangedCmdStream({restore}, false, frames, deferred, &failed))
                 return false;
-            QPointer<VXDeviceCommand> self(&m_model);
+            QPointer<QObject> self(m_link.life());
             result = sendChangedCmds(frames, failed, false, false, false);
             if (!self)
                 return false;
@@ -406,24 +411,24 @@ bool VXSaveSequence::restoreChangedCmd(const QString &cmd, QString *failText, bo
     }
     QVariantMap map;
     if (result) {
-        for (int i = m_model.journal().history().size() - 1; i >= 0; --i) {
-            if (m_model.journal().history().at(i).cmd != cmd || failed.contains(cmd))
+        for (int i = m_journal.history().size() - 1; i >= 0; --i) {
+            if (m_journal.history().at(i).cmd != cmd || failed.contains(cmd))
                 continue;
             if (hasRestore && restore.cmd == cmd)
                 map.insert(cmd, cmd == QLatin1String("DFMADD") ? QVariant(QStringLiteral("DFMQCU"))
                                 : m_kept.contains(cmd)       ? QVariant(QString::fromUtf8(m_kept.value(cmd)))
                                                              : restore.value);
-            m_model.journal().history().removeAt(i);
+            m_journal.history().removeAt(i);
         }
-        emit m_model.signal_ChangedCmdsHistoryChange(!m_model.journal().history().isEmpty());
+        m_link.historyChanged(!m_journal.history().isEmpty());
         formatCmdFailText(failed, false, failText);
         if (hasRestore)
             tellKept({restore}, failText);
     }
     if (!quiet && !map.isEmpty()) {
         if (cmd == QLatin1String("MPCADD"))
-            m_model.reloadConfigLibs();
-        emit m_model.cmdChanged(map.keys(), true);
+            m_scripts.reloadConfigLibs();
+        m_link.cmdChanged(map.keys(), true);
     }
     return result;
 }
@@ -434,7 +439,7 @@ int VXSaveSequence::bufferSize()
 {
     if (m_bufferSize > 0)
         return m_bufferSize;
-    const QByteArray v = m_model.getOriginalValue(QStringLiteral("BUFQRY"));
+    const QByteArray v = m_values.getOriginalValue(QStringLiteral("BUFQRY"));
     if (v.isEmpty())
         m_bufferSize = 512;
     else
@@ -448,7 +453,7 @@ bool VXSaveSequence::buildChangedCmdStream(QVector<ChangedCmdInfo> entries, bool
 {
     const QChar prefix = permanent ? QLatin1Char('@') : QLatin1Char('#');
     VXDeviceConfigs *configs = VXDeviceConfigs::instance();
-    const QStringList endCmds = configs->endCmds(m_model.isRfidDevice());
+    const QStringList endCmds = configs->endCmds(m_link.isRfidDevice());
     const QSet<QString> endSet(endCmds.cbegin(), endCmds.cend());
     QList<QByteArray> main;
     main.reserve(entries.size());
@@ -463,7 +468,7 @@ bool VXSaveSequence::buildChangedCmdStream(QVector<ChangedCmdInfo> entries, bool
     for (const ChangedCmdInfo &e : qAsConst(entries)) {
         if (!permanent && e.reboot != 0)
             continue;
-        if (!m_model.isSettingCmd(e.cmd)) {
+        if (!m_link.isSettingCmd(e.cmd)) {
             refuse(e.cmd);
             continue;
         }
@@ -485,14 +490,14 @@ bool VXSaveSequence::buildChangedCmdStream(QVector<ChangedCmdInfo> entries, bool
             continue;
         }
         QString rule;
-        if (configs->refOf(e.cmd, rule, m_model.isRfidDevice())) {
+        if (configs->refOf(e.cmd, rule, m_link.isRfidDevice())) {
             const QStringList parts = rule.split(QLatin1Char(':'));
             if (parts.size() < 2) {
                 // A broken rule keeps the edit pending instead of losing it.
                 refuse(e.cmd);
                 continue;
             }
-            const QString ref = QString::fromUtf8(m_model.getEditedValue(parts.at(1)));
+            const QString ref = QString::fromUtf8(m_journal.getEditedValue(parts.at(1)));
             if (ref.isEmpty()) {
                 refuse(e.cmd);
                 continue;
@@ -515,7 +520,7 @@ bool VXSaveSequence::buildChangedCmdStream(QVector<ChangedCmdInfo> entries, bool
             main.append("DFMADD" + value);
         } else if (e.cmd == QLatin1String("LUAQRY")) {
             QList<QPair<QString, QByteArray>> pieces;
-            m_model.makeLuaScriptCmds(e, pieces, true, -1);
+            m_scripts.makeLuaScriptCmds(e, pieces, true, -1);
             for (const auto &piece : qAsConst(pieces))
                 frames.append(shortFrame(prefix, piece.first.toUtf8() + piece.second));
         } else if (e.cmd == QLatin1String("MPCADD")) {
@@ -525,8 +530,8 @@ bool VXSaveSequence::buildChangedCmdStream(QVector<ChangedCmdInfo> entries, bool
             main.append(e.cmd.toUtf8() + valueText());
             if (!isSafeCommandValue(value)) {
                 composedTexts.insert(main.last());
-                if (m_model.connector())
-                    m_model.connector()->registerComposedCommand(e.cmd);
+                if (m_link.connector())
+                    m_link.connector()->registerComposedCommand(e.cmd);
             }
         }
     }
@@ -585,14 +590,14 @@ bool VXSaveSequence::sendChangedCmds(const QList<QByteArray> &frames, QStringLis
 {
     bool result = true, skipLua = false;
     QStringList changedCmds;
-    QPointer<VXDeviceCommand> self(&m_model);
+    QPointer<QObject> self(m_link.life());
     m_kept.clear();
     for (const QByteArray &frame : frames) {
         const QByteArray cmd = frame.mid(7, 6);
         if (skipLua && (cmd == "LUAADD" || cmd == "LUAQRY"))
             continue;
         QByteArray reply;
-        const bool sent = m_model.connector() && m_model.connector()->sendBinary(frame, reply, nullptr, ExchangeTimeoutMs);
+        const bool sent = m_link.connector() && m_link.connector()->sendBinary(frame, reply, nullptr, ExchangeTimeoutMs);
         if (!self)
             return false;
         if (!sent) {
@@ -606,7 +611,7 @@ bool VXSaveSequence::sendChangedCmds(const QList<QByteArray> &frames, QStringLis
                 skipLua = true;
             continue;
         }
-        VXDataStreamParser parser(reply, DataTypeAnswer, VXDeviceConnector::composedCommandsOf(m_model.connector()));
+        VXDataStreamParser parser(reply, DataTypeAnswer, VXDeviceConnector::composedCommandsOf(m_link.connector()));
         const int failedBefore = failed.size();
         if (!parser.checkAllCmdAck(failed)) {
             result = false;
@@ -620,20 +625,20 @@ bool VXSaveSequence::sendChangedCmds(const QList<QByteArray> &frames, QStringLis
         // A text the device kept is not emptied, however it acknowledged: the edit is done
         // with (the device cannot take it), the user is told, and the pages show the value
         // the device holds.
-        const VXComposedCommands *composed = VXDeviceConnector::composedCommandsOf(m_model.connector());
+        const VXComposedCommands *composed = VXDeviceConnector::composedCommandsOf(m_link.connector());
         QStringList emptied = emptiedSettings(frame, composed);
         emptied.erase(std::remove_if(emptied.begin(), emptied.end(),
-                                     [this](const QString &c) { return !m_model.isSettingCmd(c); }),
+                                     [this](const QString &c) { return !m_link.isSettingCmd(c); }),
                       emptied.end());
         const QMap<QString, QByteArray> kept = keptOnEmptying(emptied, reply, composed);
         for (auto it = kept.constBegin(); it != kept.constEnd(); ++it) {
             qCDebug(lcDevice) << "sendChangedCmds...not emptied" << it.key();
             m_kept.insert(it.key(), it.value());
-            m_model.onModelThread([&] { m_model.updateTagValue(it.key(), it.value() + char(0x06)); });
+            m_link.onModelThread([&] { m_values.updateTagValue(it.key(), it.value() + char(0x06)); });
         }
         if (!quiet && permanent && !syncAfter) {
             TagList changed, missing;
-            if (VXCompareTags(parser.getTagList(), *m_model.values().current().edit(), changed, missing, true)) {
+            if (VXCompareTags(parser.getTagList(), *m_values.current().edit(), changed, missing, true)) {
                 for (const auto &entry : qAsConst(changed))
                     for (const _tagDataStreamSubTag &st : entry.second)
                         changedCmds.append(entry.first + st.name);
@@ -645,9 +650,9 @@ bool VXSaveSequence::sendChangedCmds(const QList<QByteArray> &frames, QStringLis
     if (!result)
         return false;
     if (!changedCmds.isEmpty())
-        emit m_model.cmdChanged(changedCmds, true);
+        m_link.cmdChanged(changedCmds, true);
     if (permanent && syncAfter)
-        return m_model.syncSettingsEx(true, true);
+        return m_reread();
     return true;
 }
 
@@ -658,7 +663,7 @@ QString VXSaveSequence::rangeRefusal(const QString &cmd, const QByteArray &value
     // Typed values only: the controls that check a range or a length as the user types.
     static const QStringList numbers{QStringLiteral("SpinBox"), QStringLiteral("SpinSlider"), QStringLiteral("Slider")};
     static const QStringList texts{QStringLiteral("LineEdit"), QStringLiteral("TextEdit")};
-    const QMap<QString, VXPageItem> &items = m_model.pageItems();
+    const QMap<QString, VXPageItem> &items = m_pages.pageItems();
     const auto item = items.constFind(cmd);
     if (item == items.constEnd())
         return QString();
@@ -666,7 +671,7 @@ QString VXSaveSequence::rangeRefusal(const QString &cmd, const QByteArray &value
     if (!number && !texts.contains(item->controlType))
         return QString();
     QString range, def, current;
-    m_model.getCmdValues(cmd, range, def, current);
+    m_values.getCmdValues(cmd, range, def, current);
     static const QRegularExpression pattern(QStringLiteral("^(-?\\d{1,12})-(-?\\d{1,12})$"));
     const QRegularExpressionMatch m = pattern.match(range.section(QLatin1Char('_'), 0, 0).trimmed());
     if (!m.hasMatch())

@@ -10,8 +10,14 @@
 #include <QVariantMap>
 #include <QVector>
 
+#include <functional>
+
 class VXComposedCommands;
-class VXDeviceCommand;
+class VXDevicePages;
+class VXDeviceScripts;
+class VXDeviceValues;
+class VXEditJournal;
+class VXModelLink;
 
 // A text setting is emptied by its bare command ("#PRESTR"), the only form the command
 // language has; a reader that takes the bare command as a query answers with the value it
@@ -23,12 +29,18 @@ STUDIO_DEVICE_EXPORT QMap<QString, QByteArray> keptOnEmptying(const QStringList 
 
 // Saving the edits into the device's memory, restoring what the device held, and the
 // changed-command stream both go out in: frames that fit the device's buffer, sent in
-// order, with the edits that must come last deferred. Part of a VXDeviceCommand, whose
-// edit journal it empties as the device takes the edits.
+// order, with the edits that must come last deferred. The edit journal is emptied as the
+// device takes the edits.
 class STUDIO_DEVICE_EXPORT VXSaveSequence
 {
 public:
-    explicit VXSaveSequence(VXDeviceCommand &model) : m_model(model) {}
+    // reread reads the settings back, as a save that asks for it ends.
+    VXSaveSequence(VXModelLink &link, VXDeviceValues &values, VXEditJournal &journal,
+                   VXDeviceScripts &scripts, VXDevicePages &pages, std::function<bool()> reread)
+        : m_link(link), m_values(values), m_journal(journal), m_scripts(scripts), m_pages(pages),
+          m_reread(std::move(reread))
+    {
+    }
     VXSaveSequence(const VXSaveSequence &) = delete;
     VXSaveSequence &operator=(const VXSaveSequence &) = delete;
 
@@ -65,7 +77,12 @@ private:
     // Appends the kept texts of the last send to the fail text.
     void tellKept(const QVector<ChangedCmdInfo> &entries, QString *failText) const;
 
-    VXDeviceCommand &m_model;
+    VXModelLink &m_link;
+    VXDeviceValues &m_values;
+    VXEditJournal &m_journal;
+    VXDeviceScripts &m_scripts;
+    VXDevicePages &m_pages;
+    std::function<bool()> m_reread;
     int m_bufferSize = 0;
     // The texts the last sendChangedCmds could not empty.
     QMap<QString, QByteArray> m_kept;

@@ -1,11 +1,16 @@
 // The settings export file.
 #include "configlib.h"
 #include "devicelogging.h"
-#include "vxfilewrite.h"
-#include "vxdevicecommand.h"
-#include "vxsettingsfile.h"
+#include "vxdevicecapabilities.h"
 #include "vxdeviceconfigs.h"
 #include "vxdeviceconnector.h"
+#include "vxdevicepages.h"
+#include "vxdevicescripts.h"
+#include "vxdevicevalues.h"
+#include "vxeditjournal.h"
+#include "vxfilewrite.h"
+#include "vxmodellink.h"
+#include "vxsettingsfile.h"
 
 #include <QBuffer>
 #include <QXmlStreamWriter>
@@ -20,24 +25,24 @@ QString textUpToZero(const QByteArray &bytes)
 
 bool VXSettingsFile::buildExportCmds()
 {
-    const bool mpcql0 = m_model.isSupportMPCQL0();
+    const bool mpcql0 = m_caps.isSupportMPCQL0();
     QMap<QString, VXPageItem> exportable, restricted;
-    if (!m_model.collectExportableCmds(exportable, restricted))
+    if (!m_pages.collectExportableCmds(exportable, restricted))
         return false;
-    ConfigLib *first = m_model.journal().libraries().isEmpty() ? nullptr : m_model.journal().libraries().first();
+    ConfigLib *first = m_journal.libraries().isEmpty() ? nullptr : m_journal.libraries().first();
     QStringList pageList, extraList;
-    for (const auto &entry : qAsConst(m_model.values().current())) {
+    for (const auto &entry : qAsConst(m_values.current())) {
         for (const _tagDataStreamSubTag &st : entry.second) {
             const QString cmd = entry.first + st.name;
-            if (!m_model.isSettingCmd(cmd))
+            if (!m_link.isSettingCmd(cmd))
                 continue;
-            if (!mpcql0 && m_model.isSupportMPCADD() && first && first->hasKey(cmd))
+            if (!mpcql0 && m_caps.isSupportMPCADD() && first && first->hasKey(cmd))
                 continue;
             if (restricted.contains(cmd))
                 continue;
             if (exportable.contains(cmd))
                 pageList.append(cmd);
-            else if (st.data.size() >= 2 && !VXDeviceConfigs::instance()->isRestrictExportCmd(cmd, m_model.isRfidDevice()))
+            else if (st.data.size() >= 2 && !VXDeviceConfigs::instance()->isRestrictExportCmd(cmd, m_link.isRfidDevice()))
                 extraList.append(cmd);
         }
     }
@@ -51,7 +56,7 @@ QString VXSettingsFile::exportValue(const QString &cmd) const
 {
     if (cmd == QLatin1String("MPCADD")) {
         QByteArray blocks;
-        for (ConfigLib *lib : m_model.journal().configLibs()) {
+        for (ConfigLib *lib : m_journal.configLibs()) {
             const QByteArray block = lib->blockText().toUtf8();
             if (block.isEmpty())
                 continue;
@@ -60,10 +65,10 @@ QString VXSettingsFile::exportValue(const QString &cmd) const
             blocks += block;
         }
         if (blocks.isEmpty())
-            blocks = m_model.getEditedValue(cmd);
+            blocks = m_journal.getEditedValue(cmd);
         return textUpToZero(blocks);
     }
-    return textUpToZero(m_model.getEditedValue(cmd));
+    return textUpToZero(m_journal.getEditedValue(cmd));
 }
 
 bool VXSettingsFile::exportSettings(const QString &path)
@@ -83,7 +88,7 @@ bool VXSettingsFile::exportSettings(const QString &path)
     xml.writeCharacters(eol);
     xml.writeStartElement(QStringLiteral("Quorbix"));
     xml.writeAttribute(QStringLiteral("DeviceType"),
-                       m_model.connector() ? m_model.connector()->productName() : QStringLiteral("UNKNOW"));
+                       m_link.connector() ? m_link.connector()->productName() : QStringLiteral("UNKNOW"));
     xml.writeCharacters(eol);
     const auto line = [&](const QString &name, const QString &value) {
         xml.writeCharacters(QStringLiteral("  "));
@@ -92,7 +97,7 @@ bool VXSettingsFile::exportSettings(const QString &path)
         xml.writeAttribute(QStringLiteral("Value"), value);
         xml.writeCharacters(eol);
     };
-    const QStringList endCmds = VXDeviceConfigs::instance()->endCmds(m_model.isRfidDevice());
+    const QStringList endCmds = VXDeviceConfigs::instance()->endCmds(m_link.isRfidDevice());
     bool formats = false, formatQuery = false;
     QStringList deferred;
     for (const QString &cmd : qAsConst(m_exportCmds)) {
@@ -105,21 +110,21 @@ bool VXSettingsFile::exportSettings(const QString &path)
         } else if (endCmds.contains(cmd)) {
             deferred.append(cmd);
         } else if (cmd == QLatin1String("LUAQRY")) {
-            line(QStringLiteral("LUAADD"), VXDeviceCommand::luaScriptExportText(m_model.getEditedValue(cmd)));
+            line(QStringLiteral("LUAADD"), VXDeviceScripts::luaScriptExportText(m_journal.getEditedValue(cmd)));
         } else {
             line(cmd, exportValue(cmd));
         }
     }
     if (formats || formatQuery) {
         bool pending = false;
-        for (const ChangedCmdInfo &e : qAsConst(m_model.journal().history()))
+        for (const ChangedCmdInfo &e : qAsConst(m_journal.history()))
             pending = pending || e.cmd == QLatin1String("DFMADD");
         line(QStringLiteral("DFMADD"),
-             formatQuery && !pending ? textUpToZero(m_model.getEditedValue(QStringLiteral("DFMQCU")))
-                                     : VXDeviceCommand::dataFormatsToText(textUpToZero(m_model.getEditedValue(QStringLiteral("DFMADD")))));
+             formatQuery && !pending ? textUpToZero(m_journal.getEditedValue(QStringLiteral("DFMQCU")))
+                                     : VXDeviceScripts::dataFormatsToText(textUpToZero(m_journal.getEditedValue(QStringLiteral("DFMADD")))));
     }
-    if (m_model.atlslpState() == 1 && !m_model.atlslpExportValue().isEmpty())
-        line(QStringLiteral("ATLSLP"), m_model.atlslpExportValue());
+    if (m_scripts.atlslpState() == 1 && !m_scripts.atlslpExportValue().isEmpty())
+        line(QStringLiteral("ATLSLP"), m_scripts.atlslpExportValue());
     for (const QString &cmd : endCmds) {
         if (deferred.contains(cmd))
             line(cmd, exportValue(cmd));

@@ -9,14 +9,28 @@
 #include <QStringList>
 #include <QVector>
 
-class VXDeviceCommand;
+class VXDeviceCapabilities;
+class VXDevicePages;
+class VXDeviceQueue;
+class VXDeviceScripts;
+class VXDeviceValues;
+class VXEditJournal;
+class VXEditSender;
+class VXModelLink;
+class VXSaveSequence;
 
 // A device's settings export file: writing the device's settings into one and reading
-// one back into the device. Part of a VXDeviceCommand, whose values, edits and stream it uses.
+// one back into the device.
 class STUDIO_DEVICE_EXPORT VXSettingsFile
 {
 public:
-    explicit VXSettingsFile(VXDeviceCommand &model) : m_model(model) {}
+    VXSettingsFile(VXModelLink &link, VXDeviceValues &values, VXEditJournal &journal,
+                   VXDeviceCapabilities &caps, VXDeviceQueue &queue, VXDevicePages &pages,
+                   VXDeviceScripts &scripts, VXSaveSequence &save, VXEditSender &edits)
+        : m_link(link), m_values(values), m_journal(journal), m_caps(caps), m_queue(queue), m_pages(pages),
+          m_scripts(scripts), m_save(save), m_edits(edits)
+    {
+    }
     VXSettingsFile(const VXSettingsFile &) = delete;
     VXSettingsFile &operator=(const VXSettingsFile &) = delete;
 
@@ -36,6 +50,14 @@ private:
     bool buildExportCmds();
     QString exportValue(const QString &cmd) const;
 
-    VXDeviceCommand &m_model;
+    VXModelLink &m_link;
+    VXDeviceValues &m_values;
+    VXEditJournal &m_journal;
+    VXDeviceCapabilities &m_caps;
+    VXDeviceQueue &m_queue;
+    VXDevicePages &m_pages;
+    VXDeviceScripts &m_scripts;
+    VXSaveSequence &m_save;
+    VXEditSender &m_edits;
     QStringList m_exportCmds;
 };

@@ -5,9 +5,17 @@
 #include "devicelogging.h"
 #include "vxdatastreamframe.h"
 #include "vxdatastreamtags.h"
-#include "vxdevicecommand.h"
-#include "vxsettingsfile.h"
+#include "vxdevicecapabilities.h"
 #include "vxdeviceconnector.h"
+#include "vxdevicepages.h"
+#include "vxdevicequeue.h"
+#include "vxdevicescripts.h"
+#include "vxdevicevalues.h"
+#include "vxeditjournal.h"
+#include "vxeditsender.h"
+#include "vxmodellink.h"
+#include "vxsavesequence.h"
+#include "vxsettingsfile.h"
 #include "vxtr.h"
 
 #include <QDebug>
@@ -77,9 +85,9 @@ bool normaliseName(QString &name)
 bool VXSettingsFile::collectCmdItems(QMap<QString, VXPageItem> &items, QMap<QString, VXPageItem> &allItems,
                                      bool import)
 {
-    const bool mpcql0 = m_model.isSupportMPCQL0();
+    const bool mpcql0 = m_caps.isSupportMPCQL0();
     QMap<QString, VXPageItem> exportable, restricted;
-    if (!m_model.collectExportableCmds(exportable, restricted))
+    if (!m_pages.collectExportableCmds(exportable, restricted))
         return false;
     allItems = exportable;
     for (auto it = restricted.cbegin(); it != restricted.cend(); ++it)
@@ -88,12 +96,12 @@ bool VXSettingsFile::collectCmdItems(QMap<QString, VXPageItem> &items, QMap<QStr
     const auto gather = [this, &set](const TagList &list) {
         for (const auto &e : list)
             for (const _tagDataStreamSubTag &st : e.second)
-                if (!set.contains(e.first + st.name) && m_model.isSettingCmd(e.first + st.name))
+                if (!set.contains(e.first + st.name) && m_link.isSettingCmd(e.first + st.name))
                     set.append(e.first + st.name);
     };
-    gather(m_model.values().current());
+    gather(m_values.current());
     if (import) {
-        gather(m_model.values().range());
+        gather(m_values.range());
         for (const QString &cmd : qAsConst(set)) {
             VXPageItem bare;
             bare.cmd = cmd;
@@ -101,17 +109,17 @@ bool VXSettingsFile::collectCmdItems(QMap<QString, VXPageItem> &items, QMap<QStr
         }
         return true;
     }
-    ConfigLib *first = m_model.journal().libraries().isEmpty() ? nullptr : m_model.journal().libraries().first();
+    ConfigLib *first = m_journal.libraries().isEmpty() ? nullptr : m_journal.libraries().first();
     for (const QString &cmd : qAsConst(set)) {
         if (!allItems.contains(cmd))
             continue;
-        if (!mpcql0 && m_model.isSupportMPCADD() && first && first->hasKey(cmd))
+        if (!mpcql0 && m_caps.isSupportMPCADD() && first && first->hasKey(cmd))
             continue;
         if (restricted.contains(cmd))
             continue;
         items.insert(cmd, allItems.value(cmd));
     }
-    for (const auto &e : qAsConst(m_model.values().range())) {
+    for (const auto &e : qAsConst(m_values.range())) {
         for (const _tagDataStreamSubTag &st : e.second) {
             if (!allItems.contains(e.first + st.name)) {
                 VXPageItem bare;
@@ -129,11 +137,11 @@ int VXSettingsFile::checkImportFile(const QString &path, QStringList &unknown)
     const int code = readImportFile(path, file);
     if (code != 0)
         return code;
-    const QString product = m_model.connector() ? m_model.connector()->productName() : QStringLiteral("UNKNOW");
+    const QString product = m_link.connector() ? m_link.connector()->productName() : QStringLiteral("UNKNOW");
     const int result = withoutPrefixes(product).compare(withoutPrefixes(file.deviceType), Qt::CaseInsensitive) == 0 ? 0 : 4;
     QMap<QString, VXPageItem> items, all;
     collectCmdItems(items, all, true);
-    if (m_model.isSupportMPCADD()) {
+    if (m_caps.isSupportMPCADD()) {
         if (!items.contains(QStringLiteral("MPCADD")))
             items.insert(QStringLiteral("MPCADD"), VXPageItem{QStringLiteral("MPCADD"), tr_("#IDS_ConfigLib")});
         if (!items.contains(QStringLiteral("CADMRI")))
@@ -142,7 +150,7 @@ int VXSettingsFile::checkImportFile(const QString &path, QStringList &unknown)
     if (items.contains(QStringLiteral("LUAQRY")))
         items.insert(QStringLiteral("LUAADD"), VXPageItem{QStringLiteral("LUAADD"), QStringLiteral("LUAADD")});
     for (const auto &c : qAsConst(file.commands)) {
-        if (!c.first.isEmpty() && !items.contains(c.first) && m_model.isSettingCmd(c.first))
+        if (!c.first.isEmpty() && !items.contains(c.first) && m_link.isSettingCmd(c.first))
             unknown.append(c.first);
     }
     return result;
@@ -162,7 +170,7 @@ bool VXSettingsFile::importSettings(const QString &path, QStringList &failed)
             failed.append(name);
     };
     // Planning reads the model; it runs on the model's thread.
-    const bool planned = m_model.onModelThread([&] {
+    const bool planned = m_link.onModelThread([&] {
         for (auto c : qAsConst(file.commands)) {
             QString name = c.first;
             QString value = c.second;
@@ -173,15 +181,15 @@ bool VXSettingsFile::importSettings(const QString &path, QStringList &failed)
                 continue;
             }
             // Files of older exports carry actions and command controls: no settings, left out.
-            if (!m_model.isSettingCmd(name))
+            if (!m_link.isSettingCmd(name))
                 continue;
             if (name == QLatin1String("ATLSLP")) {
                 hasAtlslp = true;
-                m_model.setAtlslpImport(value);
+                m_scripts.setAtlslpImport(value);
                 continue;
             }
             QByteArray stored;
-            if (VXGetDataStreamResult(m_model.values().current(), name, stored, QString(), DataProtocolShort) != DataResultAck) {
+            if (VXGetDataStreamResult(m_values.current(), name, stored, QString(), DataProtocolShort) != DataResultAck) {
                 if (!isSafeCommandValue(value.toUtf8()))
                     refuse(name);
                 else
@@ -193,7 +201,7 @@ bool VXSettingsFile::importSettings(const QString &path, QStringList &failed)
                 const QString sum = l < 0 ? QString() : value.mid(l + 1, 8);
                 const QString script = l < 0 ? QString() : value.mid(l + 10);
                 // The check sum is over the UTF-8 bytes the export wrote it for.
-                const QString actual = QStringLiteral("%1").arg(VXDeviceCommand::crc32(script.toUtf8()), 8, 16, QLatin1Char('0'));
+                const QString actual = QStringLiteral("%1").arg(VXDeviceScripts::crc32(script.toUtf8()), 8, 16, QLatin1Char('0'));
                 if (l < 0 || actual.compare(sum, Qt::CaseInsensitive) != 0) {
                     refuse(QStringLiteral("LUAADD")); // a damaged script never clears the device's
                     continue;
@@ -201,7 +209,7 @@ bool VXSettingsFile::importSettings(const QString &path, QStringList &failed)
                 value = script;
                 name = QStringLiteral("LUAQRY");
             }
-            const QByteArray effective = m_model.getEditedValue(name);
+            const QByteArray effective = m_journal.getEditedValue(name);
             if (!effective.isNull() && effective == value.toUtf8())
                 continue;
             qCDebug(lcDevice) << "ImportCmd:" << name << value.size() << "characters";
@@ -236,7 +244,7 @@ bool VXSettingsFile::importSettings(const QString &path, QStringList &failed)
             }
         }
         // The device's own formats again (an export read back): nothing to clear or add.
-        if (formatFlag && formats == m_model.currentDataFormats())
+        if (formatFlag && formats == m_scripts.currentDataFormats())
             formatFlag = false;
         if (formatFlag) {
             if (isSafeCommandValue(formats.toUtf8()))
@@ -251,14 +259,14 @@ bool VXSettingsFile::importSettings(const QString &path, QStringList &failed)
     if (!libraries.isEmpty()) {
         bool ok = false;
         QStringList leftOut;
-        m_model.onModelThread([&] { ok = importConfigLibs(libraries, &leftOut); });
+        m_link.onModelThread([&] { ok = importConfigLibs(libraries, &leftOut); });
         result = ok;
         for (const QString &c : qAsConst(leftOut))
             refuse(c);
     }
     if (!changed.isEmpty()) {
-        m_model.onModelThread([&] {
-            m_model.loadPropertyInfos(changed);
+        m_link.onModelThread([&] {
+            m_pages.loadPropertyInfos(changed);
             for (int i = changed.size() - 1; i >= 0; --i) {
                 ChangedCmdInfo e = changed.at(i);
                 if (e.cmd == QLatin1String("QRCURD")) {
@@ -274,37 +282,37 @@ bool VXSettingsFile::importSettings(const QString &path, QStringList &failed)
                     changed.removeAt(i);
                 }
             }
-            m_model.recordImportRebootCmds(reboots, false);
+            m_edits.recordImportRebootCmds(reboots, false);
         });
         changed += qr;
-        if (!changed.isEmpty() && !m_model.applyImportedCmds(changed, failed))
+        if (!changed.isEmpty() && !m_edits.applyImportedCmds(changed, failed))
             result = false;
     }
-    if (hasAtlslp && m_model.atlslpState() == 1)
-        m_model.queueQuery(VXMakeDataStreamCmd((QStringLiteral("@ATLSLP") + m_model.atlslpExportValue()).toUtf8(), DataProtocolShort, true),
+    if (hasAtlslp && m_scripts.atlslpState() == 1)
+        m_queue.queueQuery(VXMakeDataStreamCmd((QStringLiteral("@ATLSLP") + m_scripts.atlslpExportValue()).toUtf8(), DataProtocolShort, true),
                    _struResultUserDatas(), 0);
     importUnlistedCmds(unlisted, failed);
     if (result && !special.isEmpty())
-        m_model.onModelThread([&] { emit m_model.signal_ImportResultSpecialCmds(special); });
+        m_link.onModelThread([&] { m_link.importResultSpecialCmds(special); });
     return result;
 }
 
 bool VXSettingsFile::importConfigLibs(const QString &text, QStringList *leftOut)
 {
-    if (!m_model.isSupportMPCADD())
+    if (!m_caps.isSupportMPCADD())
         return true;
     bool result = true, changedAny = false;
     for (const QString &part : text.split(QLatin1Char('|'))) {
-        ConfigLib temp{QPointer<VXDeviceCommand>(&m_model)};
+        ConfigLib temp{m_link.handle()};
         ConfigLib *existing = nullptr;
-        if (!temp.parseBlock(part.toUtf8()) || !(existing = m_model.journal().libraries().value(temp.id(), nullptr))) {
+        if (!temp.parseBlock(part.toUtf8()) || !(existing = m_journal.libraries().value(temp.id(), nullptr))) {
             result = false;
             continue;
         }
         // The library's own value stays where the block's is no setting or out of range.
         bool refused = false;
         for (const auto &pair : temp.subTagDatas()) {
-            if (m_model.isSettingCmd(pair.first) && !m_model.saveSequence().leaveOutOfRange(pair.first, pair.second))
+            if (m_link.isSettingCmd(pair.first) && !m_save.leaveOutOfRange(pair.first, pair.second))
                 continue;
             if (leftOut && !leftOut->contains(pair.first))
                 leftOut->append(pair.first);
@@ -324,25 +332,25 @@ bool VXSettingsFile::importConfigLibs(const QString &text, QStringList *leftOut)
         }
     }
     if (changedAny)
-        emit m_model.MPCADDImportChangeUI();
+        m_link.configLibsImported();
     return result;
 }
 
 bool VXSettingsFile::importUnlistedCmds(const QVector<ChangedCmdInfo> &unlisted, QStringList &failedOut)
 {
-    m_model.onModelThread([this] { m_model.journal().pendingImportCmds().clear(); });
+    m_link.onModelThread([this] { m_journal.pendingImportCmds().clear(); });
     QList<QByteArray> frames;
     QVariantMap deferred;
     bool built = false;
     QStringList failed;
-    m_model.onModelThread([&] { built = m_model.buildChangedCmdStream(unlisted, true, frames, deferred, &failed); });
+    m_link.onModelThread([&] { built = m_save.buildChangedCmdStream(unlisted, true, frames, deferred, &failed); });
     if (!built)
         return false;
-    const bool result = m_model.sendChangedCmds(frames, failed, false, false, false);
-    m_model.onModelThread([&] {
+    const bool result = m_save.sendChangedCmds(frames, failed, false, false, false);
+    m_link.onModelThread([&] {
         for (int i = unlisted.size() - 1; i >= 0; --i) {
             if (!failed.contains(unlisted.at(i).cmd))
-                m_model.journal().pendingImportCmds().append(unlisted.at(i));
+                m_journal.pendingImportCmds().append(unlisted.at(i));
         }
     });
     // A command the device refused is reported, not silently dropped.
