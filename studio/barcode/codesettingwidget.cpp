@@ -3,6 +3,10 @@
 #include "barcodelogging.h"
 #include "bcodepropertywidget.h"
 #include "configlib.h"
+#include "vxdevicepages.h"
+#include "vxdevicevalues.h"
+#include "vxeditjournal.h"
+#include "vxeditsender.h"
 #include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
 #include "vxpropertyvalue.h"
@@ -81,7 +85,7 @@ void CodeItem::setCode(const QString &codeId, const QString &codeName, const QSt
     // The box has no caption of its own: its tip says what ticking it does.
     m_check->setToolTip(tr_("#IDS_ReadCode_Tip").arg(codeName).toHtmlEscaped());
     setProperty("enableName", enableName);
-    if (m_command && !m_command->isCmdSupported(codeId)) {
+    if (m_command && !m_command->values().isCmdSupported(codeId)) {
         m_check->hide();
         setProperty("Checkable", false);
     }
@@ -256,7 +260,8 @@ bool CodeSettingWidget::init(QPointer<VXDeviceCommand> command, const QString &p
     setObjectName(pageName);
     attachLib(lib);
     VXPropertyValue values;
-    std::unique_ptr<_tagVXPropertyInfo> info(m_command->loadBarcodePages(pageName, &values));
+    std::unique_ptr<_tagVXPropertyInfo> info(
+        m_command->pages().loadBarcodePages(pageName, &values));
     if (!info)
         return false;
     for (const _tagVXPropertyPage *page : info->pages) {
@@ -272,12 +277,13 @@ bool CodeSettingWidget::init(QPointer<VXDeviceCommand> command, const QString &p
                     || (g->visible && g->attributes.value(QStringLiteral("Visible")).toString() != QLatin1String("0"));
             if (!visible)
                 continue;
-            value = QString::fromUtf8(m_command->getValue(codeId));
+            value = QString::fromUtf8(m_command->values().getValue(codeId));
         }
         QString enableName;
         if (const _tagVXPropertyItem *it = page->findPropertyInfo(codeId))
             enableName = it->displayName;
-        const QPair<QString, QString> offOn = CodeItem::offOnValues(m_command->getOriginalValueString(codeId));
+        const QPair<QString, QString> offOn
+            = CodeItem::offOnValues(m_command->values().getOriginalValueString(codeId));
         auto *tile = new CodeItem(m_command, pageName, clickable, m_list);
         tile->setCode(codeId, page->displayName, enableName, offOn.first, offOn.second);
         tile->setConfigLib(nullptr);
@@ -309,7 +315,7 @@ void CodeSettingWidget::OnSelectAllClicked(bool checked)
 {
     QVector<ChangedCmdInfo> records;
     for (CodeItem *t : items()) {
-        if (!m_command || !m_command->isCmdSupported(t->codeId()))
+        if (!m_command || !m_command->values().isCmdSupported(t->codeId()))
             continue;
         const ChangedCmdInfo record = t->changeRecord(checked);
         records.append(record);
@@ -319,7 +325,7 @@ void CodeSettingWidget::OnSelectAllClicked(bool checked)
     if (!m_command || records.isEmpty())
         return;
     _struResultUserDatas none;
-    m_command->setCmdValues(records, none, m_lib, true);
+    m_command->edits().setCmdValues(records, none, m_lib, true);
 }
 
 void CodeSettingWidget::OnCodeItemEnableChanged(bool enable)
@@ -334,7 +340,7 @@ void CodeSettingWidget::OnCodeItemEnableChanged(bool enable)
         return;
     _struResultUserDatas callbacks;
     callbacks.add(this, &CodeSettingWidget::onSendResult, QVariant::fromValue(tagCodeSettingInfo{enable, tile}), false);
-    m_command->setCmdValue(record, callbacks, m_lib);
+    m_command->edits().setCmdValue(record, callbacks, m_lib);
 }
 
 int CodeSettingWidget::onSendResult(bool ok, const QByteArray &, QPointer<QObject> receiver, const QVariant &userData)
@@ -365,7 +371,7 @@ void CodeSettingWidget::OnCmdChanged(QStringList cmds, bool)
         CodeItem *t = item(cmd);
         if (!t)
             continue;
-        const QByteArray value = m_command->getValue(cmd);
+        const QByteArray value = m_command->values().getValue(cmd);
         if (!value.isEmpty())
             t->showValue(QString::fromUtf8(value));
     }
@@ -409,7 +415,7 @@ void CodeSettingWidget::setConfigLib(ConfigLib *lib)
         for (CodeItem *t : items()) {
             t->setConfigLib(nullptr);
             if (m_command)
-                t->showValue(m_command->getEditedValueString(t->codeId()));
+                t->showValue(m_command->journal().getEditedValueString(t->codeId()));
         }
         attachLib(nullptr);
     }

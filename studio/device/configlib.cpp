@@ -2,6 +2,10 @@
 
 #include "devicecodec.h"
 #include "vxdevicecommand.h"
+#include "vxdevicepages.h"
+#include "vxdevicevalues.h"
+#include "vxeditjournal.h"
+#include "vxeditsender.h"
 #include "vxi18nutil.h"
 
 #include <QtEndian>
@@ -196,7 +200,7 @@ bool ConfigLib::recordChanges(const QVector<ChangedCmdInfo> &entries)
     if (!m_owner)
         return false;
     _struResultUserDatas none;
-    return m_owner->setCmdValues(entries, none, this, true);
+    return m_owner->edits().setCmdValues(entries, none, this, true);
 }
 
 bool ConfigLib::makeHistoryEntry(ChangedCmdInfo &entry)
@@ -247,7 +251,7 @@ bool ConfigLib::assignFrom(ConfigLib *other, bool full)
             changes.insert(pair.first, pair.second);
     } else {
         for (const auto &pair : subTagDatas())
-            changes.insert(pair.first, m_owner->getEditedValue(pair.first));
+            changes.insert(pair.first, m_owner->journal().getEditedValue(pair.first));
     }
     if (changes.isEmpty())
         return true;
@@ -272,12 +276,12 @@ bool ConfigLib::applyToDevice()
         return false;
     QVector<ChangedCmdInfo> entries;
     for (const auto &pair : subTagDatas()) {
-        if (m_owner->isCmdSupported(pair.first))
+        if (m_owner->values().isCmdSupported(pair.first))
             entries.append(ChangedCmdInfo{pair.first, QString(), pair.second, pair.second, 0});
     }
-    m_owner->loadPropertyInfos(entries);
+    m_owner->pages().loadPropertyInfos(entries);
     _struResultUserDatas none;
-    return m_owner->setCmdValues(entries, none, nullptr, true);
+    return m_owner->edits().setCmdValues(entries, none, nullptr, true);
 }
 
 bool ConfigLib::differsFrom(const QString &text)

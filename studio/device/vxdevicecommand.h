@@ -332,6 +332,7 @@ public:
 
     // ---- synchronisation ----------------------------------------------------------
     VXDeviceSync &sync() { return m_sync; }
+    const VXDeviceSync &sync() const { return m_sync; }
     bool syncDeviceSettings(bool full) { return m_sync.syncDeviceSettings(full); }
     int syncFormatSettings() { return m_sync.syncFormatSettings(); }
     int getSyncCmds() { return m_sync.getSyncCmds(); }

@@ -6,6 +6,7 @@
 #include "vxdatastreamparser.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
+#include "vxdeviceimages.h"
 #include "vximage.h"
 
 #include <QDebug>
@@ -334,7 +335,7 @@ bool VXDeviceCommandThread::fetchImage(bool trigger, bool bgt, bool jgt)
     if (ok) {
         const VXDeviceCommandPtr m = model();
         QByteArray file;
-        if (m && m->prepareImageData(imgData, extData, file))
+        if (m && m->images().prepareImageData(imgData, extData, file))
             imgData = file;
         image = decodeImageFile(imgData);
     }

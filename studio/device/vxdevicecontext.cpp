@@ -2,9 +2,12 @@
 
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
+#include "vxdevicequeue.h"
+#include "vxdevicesync.h"
 #include "vxi18nutil.h"
 #include "vxnotifier.h"
 #include "vxpageitem.h"
+#include "vxsavesequence.h"
 
 VXDeviceContext::VXDeviceContext(Editor editor, QObject *parent)
     : VXPageDeviceLink(parent), m_editor(editor)
@@ -80,7 +83,7 @@ bool VXDeviceContext::checkInterfaceChange()
 {
     QString text;
     const QPointer<VXDeviceCommand> model = command();
-    return model && model->checkInterfaceChange(&text);
+    return model && model->saveSequence().checkInterfaceChange(&text);
 }
 
 int VXDeviceContext::setReplyTimeout(int ms)
@@ -94,11 +97,12 @@ int VXDeviceContext::sendCommand(const QString &commandText, int timeoutMs)
     if (!model)
         return DataResultNak;
     QByteArray value;
-    return model->sendCommand(DataProtocolShort, commandText, value, QByteArray(), nullptr, timeoutMs);
+    return model->queue().sendCommand(
+        DataProtocolShort, commandText, value, QByteArray(), nullptr, timeoutMs);
 }
 
 bool VXDeviceContext::syncSettings()
 {
     const QPointer<VXDeviceCommand> model = command();
-    return model && model->syncSettingsEx(true, false);
+    return model && model->sync().syncSettingsEx(true, false);
 }

@@ -1,5 +1,7 @@
 #include "vxdeviceresource.h"
 
+#include "vxdevicepages.h"
+#include "vxdevicesync.h"
 #include "vxfilewrite.h"
 
 #include "devicelogging.h"
@@ -183,8 +185,8 @@ _tagVXPropertyInfo *VXDeviceResource::readPage(const QString &fileName, const QS
     if (!info)
         return nullptr;
     const VXDeviceCommand *model = m_connector ? m_connector->command().data() : nullptr;
-    VXDeviceConfigs::instance()->applyRules(info, rfid,
-                                            model ? model->lenValues() : QMap<QString, QString>());
+    VXDeviceConfigs::instance()->applyRules(
+        info, rfid, model ? model->sync().lenValues() : QMap<QString, QString>());
     translatePageSet(info);
     return info;
 }
@@ -204,9 +206,9 @@ bool VXDeviceResource::bindPages(_tagVXPropertyInfo *info, VXPropertyValue *valu
     if (!m_connector || !m_connector->command())
         return false;
     VXDeviceCommand *model = m_connector->command();
-    VXDeviceConfigs::instance()->applyRules(info, rfid, model->lenValues());
+    VXDeviceConfigs::instance()->applyRules(info, rfid, model->sync().lenValues());
     translatePageSet(info);
-    model->bindPropertyInfo(info, values, nullptr);
+    model->pages().bindPropertyInfo(info, values, nullptr);
     return true;
 }
 

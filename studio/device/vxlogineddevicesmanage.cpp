@@ -3,6 +3,7 @@
 #include "devicelogging.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
+#include "vxdeviceimages.h"
 
 #include <QDebug>
 #include <QMutex>
@@ -232,7 +233,7 @@ bool VXLoginedDevicesManage::refreshImageParams()
     for (auto it = m_loggedInConnectors.cbegin(); it != m_loggedInConnectors.cend(); ++it) {
         if (m_pending.contains(it.key()) || !it.value() || !it.value()->command())
             continue;
-        it.value()->command()->loadImageParams();
+        it.value()->command()->images().loadImageParams();
     }
     return true;
 }

@@ -2,10 +2,14 @@
 
 #include "readerpageslogging.h"
 #include "changedcmdslistdlg.h"
+#include "vxdevicecapabilities.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
+#include "vxdevicescripts.h"
+#include "vxeditjournal.h"
 #include "vxi18nutil.h"
 #include "vxnotifier.h"
+#include "vxsavesequence.h"
 #include "vxtr.h"
 #include "wmessagebox.h"
 
@@ -39,9 +43,10 @@ bool DoSaveChangedCmds(QPointer<VXDeviceConnector> connector, bool showList, boo
         command->settleEdits();
     // Leaving an offline device would drop its edits: asked as for a reader (saving keeps
     // them in the offline model). Before an action command an offline device asks nothing.
-    if (!command || command->changedCmds().isEmpty() || (command->isOffline() && !showList)) {
+    if (!command || command->journal().changedCmds().isEmpty()
+        || (command->capabilities().isOffline() && !showList)) {
         if (command)
-            command->restoreAtlslp();
+            command->scripts().restoreAtlslp();
         return true;
     }
     bool again = true;
@@ -56,16 +61,17 @@ bool DoSaveChangedCmds(QPointer<VXDeviceConnector> connector, bool showList, boo
         bool ok = false;
         if (result == 1) {
             VXNotifier::showWaitting(tr_("#IDS_SaveChangedCmds_ing"), QString());
-            ok = command->saveChangedCmds(&errorText, skipPageUpdate);
+            ok = command->saveSequence().saveChangedCmds(&errorText, skipPageUpdate);
             // Offline, the edits are kept in the offline model: the words name it.
-            report = tr_(!ok                             ? "#IDS_SaveChangedCmds_Failed"
-                         : command && command->isOffline() ? "#IDS_SaveChangedCmds_SuccessOffline"
-                                                           : "#IDS_SaveChangedCmds_Success");
+            report = tr_(!ok ? "#IDS_SaveChangedCmds_Failed"
+                    : command && command->capabilities().isOffline()
+                    ? "#IDS_SaveChangedCmds_SuccessOffline"
+                    : "#IDS_SaveChangedCmds_Success");
         } else {
             VXNotifier::showWaitting(tr_("#IDS_RestoreChangedCmds_ing"), QString());
-            ok = command && command->restoreChangedCmds(&errorText, skipPageUpdate);
+            ok = command && command->saveSequence().restoreChangedCmds(&errorText, skipPageUpdate);
             if (command)
-                command->restoreAtlslp();
+                command->scripts().restoreAtlslp();
             if (!ok)
                 report = tr_("#IDS_RestoreChangedCmds_Failed");
         }

@@ -7,6 +7,8 @@
 #include "vxdeviceconfigs.h"
 #include "vxdeviceconnector.h"
 #include "vxdevicecontext.h"
+#include "vxdevicepages.h"
+#include "vxeditjournal.h"
 #include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
 
@@ -72,10 +74,10 @@ const QSet<QString> &VXSearchCmd::hiddenCmds() const
         return m_hidden;
     QSet<QString> files{QStringLiteral("1D.xml"), QStringLiteral("2D.xml"), QStringLiteral("OCR.xml"),
                         QStringLiteral("Postal.xml")};
-    for (const VXPageItem &entry : qAsConst(m_command->pageItems()))
+    for (const VXPageItem &entry : qAsConst(m_command->pages().pageItems()))
         files.insert(entry.pageName + QStringLiteral(".xml"));
     for (const QString &file : qAsConst(files)) {
-        _tagVXPropertyInfo *info = m_command->loadResourcePage(file, QString());
+        _tagVXPropertyInfo *info = m_command->pages().readBarcodePageSet(file, QString());
         if (!info)
             continue;
         for (const _tagVXPropertyPage *page : qAsConst(info->pages))
@@ -105,7 +107,7 @@ bool VXSearchCmd::isShownNow(const VXPageItem &entry) const
     if (rule == rules.constEnd() || rule->isEmpty())
         return true;
     QMap<QString, QVariant> values;
-    const QVariantMap edited = m_command->getEditedValues(rule->links);
+    const QVariantMap edited = m_command->journal().getEditedValues(rule->links);
     for (auto it = edited.constBegin(); it != edited.constEnd(); ++it)
         values.insert(it.key(), it.value());
     return evaluateTriggers(rule->conditions, values);
@@ -118,7 +120,7 @@ void VXSearchCmd::onSearchTextChanged(const QString &text)
     if (!m_command || needle.isEmpty())
         return;
     // The index is keyed by command name, so hits come in command order.
-    for (const VXPageItem &entry : qAsConst(m_command->pageItems())) {
+    for (const VXPageItem &entry : qAsConst(m_command->pages().pageItems())) {
         if (!entry.displayName.contains(needle, Qt::CaseInsensitive)
             && !entry.cmd.contains(needle, Qt::CaseInsensitive))
             continue;

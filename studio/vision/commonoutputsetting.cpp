@@ -5,6 +5,7 @@
 #include "vxcontrolbase.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
+#include "vxdevicepages.h"
 #include "vxi18nutil.h"
 #include "vxpropertywidget.h"
 #include "vxuihelper.h"
@@ -98,7 +99,7 @@ bool CommonOutputSetting::fromXml(const QString &xml)
     m_loaded.clear();
     m_shown.clear();
     VXPropertyValue values;
-    _tagVXPropertyInfo *info = m_device->command()->loadToolPages(objectName(), &values);
+    _tagVXPropertyInfo *info = m_device->command()->pages().loadToolPages(objectName(), &values);
     if (!info)
         return false;
     QDomDocument doc;

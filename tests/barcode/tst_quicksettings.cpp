@@ -4,6 +4,9 @@
 
 #include "quicktest.h"
 #include "quickselflearning.h"
+#include "vxdevicequeue.h"
+#include "vxdevicevalues.h"
+#include "vxeditjournal.h"
 #include "vxscreenaudit.h"
 
 #include "bcodepropertywidget.h"
@@ -65,8 +68,10 @@ private slots:
         QVERIFY(q->propertyTabs()->indexOf(q->globalContainer()) >= 0);
         // The chooser: the settings in force first, then the libraries by id.
         QCOMPARE(q->configLibChooser()->itemData(0).toInt(), 255);
-        QCOMPARE(q->configLibChooser()->count(), 1 + f.device.command()->configLibCount());
-        QCOMPARE(q->selfLearning()->ranges(), f.device.command()->getOriginalValueString("ATLSTP"));
+        QCOMPARE(
+            q->configLibChooser()->count(), 1 + f.device.command()->journal().configLibCount());
+        QCOMPARE(q->selfLearning()->ranges(),
+            f.device.command()->values().getOriginalValueString("ATLSTP"));
         // The same connector binds at once and rebuilds nothing.
         ToolButtonIconAndArrow *first = q->toolButtons().first();
         QVERIFY(q->init(f.device.connector()));
@@ -196,7 +201,7 @@ private slots:
         ChangedCmdInfo edit;
         edit.cmd = QStringLiteral("BEPVOL");
         edit.value = QStringLiteral("2");
-        f.device.command()->addChangedCmd(edit);
+        f.device.command()->journal().addChangedCmd(edit);
         QVERIFY(f.frame->isBusy());
         QVERIFY(f.frame->stopBusy());
         {
@@ -204,7 +209,8 @@ private slots:
             QVERIFY(!f.frame->canClose());
         }
         f.device.clearFrames();
-        f.device.command()->queueCmds(QStringLiteral("BEPVOL"), "3", QLatin1Char('#'), 0, nullptr, nullptr, QVariant());
+        f.device.command()->queue().queueCmds(
+            QStringLiteral("BEPVOL"), "3", QLatin1Char('#'), 0, nullptr, nullptr, QVariant());
         QVERIFY(DeviceFixture::waitFor([&] { return f.sent().contains("BEPVOL"); }));
     }
 };

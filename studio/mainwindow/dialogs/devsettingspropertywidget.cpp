@@ -5,6 +5,9 @@
 #include "vxcontrolbase.h"
 #include "vxdatastreamparser.h"
 #include "vxdevicecommand.h"
+#include "vxdevicevalues.h"
+#include "vxeditjournal.h"
+#include "vxeditsender.h"
 #include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
 #include "vxtriggervisibility.h"
@@ -95,7 +98,7 @@ bool DevSettingsPropertyWidget::sendChangedCmd(const ChangedCmdInfo &info, const
         return true;
     _struResultUserDatas callbacks(this);
     callbacks.add(this, &DevSettingsPropertyWidget::sendCmdResultCallback, QVariant::fromValue(info), false);
-    m_cmd->setCmdValue(info, callbacks);
+    m_cmd->edits().setCmdValue(info, callbacks);
     return true;
 }
 
@@ -138,14 +141,14 @@ void DevSettingsPropertyWidget::restoreCmd(const QString &cmd)
     VXControlBase *control = item ? findControlByItem(item) : nullptr;
     if (!control)
         return;
-    const QByteArray device = m_cmd->getValue(cmd);
+    const QByteArray device = m_cmd->values().getValue(cmd);
     item->value = QString::fromUtf8(device);
     if (control->isTyping()) {
         // A refusal of a value the user has typed over since: the newer text stays.
         control->holdAnswer();
         return;
     }
-    const QByteArray effective = m_cmd->getEditedValue(cmd);
+    const QByteArray effective = m_cmd->journal().getEditedValue(cmd);
     control->setBlockNotify(true);
     control->restoreValue(false);
     control->setValue(QString::fromUtf8(effective));
@@ -167,7 +170,7 @@ void DevSettingsPropertyWidget::OnCmdChanged(QStringList cmds, bool)
         VXControlBase *control = item ? findControlByItem(item) : nullptr;
         if (!control)
             continue;
-        item->value = QString::fromUtf8(m_cmd->getValue(cmd));
+        item->value = QString::fromUtf8(m_cmd->values().getValue(cmd));
         // The device's own value: shown without reporting it back as an edit.
         control->restoreValue(false);
         qCDebug(lcMainWindow) << "DevSettingsPropertyWidget::OnCmdChanged..." << objectName()
@@ -215,7 +218,7 @@ void DevSettingsPropertyWidget::OnCmdValueChanged(QVariantMap changed_cmds, bool
 QVariant DevSettingsPropertyWidget::value(const QString &id)
 {
     if (m_cmd) {
-        const QByteArray v = m_cmd->getEditedValue(id);
+        const QByteArray v = m_cmd->journal().getEditedValue(id);
         if (!v.isEmpty())
             return QVariant(v);
     }

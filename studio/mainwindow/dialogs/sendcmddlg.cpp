@@ -8,6 +8,7 @@
 #include "vxdatastreamparser.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
+#include "vxdevicequeue.h"
 #include "vxi18nutil.h"
 #include "vxresultrecords.h"
 #include "vxsettings.h"
@@ -599,7 +600,7 @@ void SendCmdDlg::OnBtnSendClicked()
         // The learning run answers late: the request waits as long as the raised time-out.
         const QByteArray frame = record.wire;
         QPointer<SendCmdDlg> self(this);
-        command->processAsync(
+        command->queue().processAsync(
             [frame](VXDeviceCommandPtr model) {
                 VXJobResult result;
                 QPointer<VXDeviceConnector> c = model ? model->connector() : nullptr;
@@ -616,7 +617,7 @@ void SendCmdDlg::OnBtnSendClicked()
             });
         return;
     }
-    command->queueQueryWithCallback(record.wire, 2, &SendCmdDlg::onSendResult, this, text);
+    command->queue().queueQueryWithCallback(record.wire, 2, &SendCmdDlg::onSendResult, this, text);
 }
 
 void SendCmdDlg::restoreLearnTimeout()
@@ -636,7 +637,7 @@ void SendCmdDlg::sendCliLine(const QString &text)
     record.wire = line.toUtf8();
     addRecord(record);
     if (QPointer<VXDeviceCommand> command = m_connector ? m_connector->command() : nullptr)
-        command->queueQuery(record.wire, _struResultUserDatas(), 0);
+        command->queue().queueQuery(record.wire, _struResultUserDatas(), 0);
 }
 
 void SendCmdDlg::setCliMode(bool on)
