@@ -3,6 +3,7 @@
 #include "barcodelogging.h"
 #include "bcodepropertywidget.h"
 #include "configlib.h"
+#include "vxdevicecommand.h"
 #include "vxdevicepages.h"
 #include "vxdevicevalues.h"
 #include "vxeditjournal.h"

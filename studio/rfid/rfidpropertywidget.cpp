@@ -1,5 +1,6 @@
 #include "rfidpropertywidget.h"
 
+#include "vxdevicecommand.h"
 #include "vxdevicepages.h"
 #include "vxpropertyinfo.h"
 #include "vxpropertyvalue.h"

@@ -6,6 +6,7 @@
 #include "codesettingwidget.h"
 #include "configlib.h"
 #include "vxdevicecapabilities.h"
+#include "vxdevicecommand.h"
 #include "vxdevicevalues.h"
 #include "vxeditjournal.h"
 #include "vxpropertyinfo.h"

@@ -5,6 +5,7 @@
 #include "bcodepropertywidget.h"
 #include "../common/modalanswers.h"
 #include "vxdataformat.h"
+#include "vxdevicecommand.h"
 #include "vxeditjournal.h"
 #include "vxeditsender.h"
 #include "vxi18nutil.h"

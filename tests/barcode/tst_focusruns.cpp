@@ -4,6 +4,7 @@
 
 #include "quicktest.h"
 #include "quickfocusrun.h"
+#include "vxdevicecommand.h"
 #include "vxdeviceimages.h"
 
 #include "bcodepropertywidget.h"

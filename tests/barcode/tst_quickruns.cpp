@@ -6,6 +6,7 @@
 #include "quicktest.h"
 #include "quickreadtests.h"
 #include "quickselflearning.h"
+#include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
 #include "vxdeviceimages.h"
 #include "vxdevicequeue.h"

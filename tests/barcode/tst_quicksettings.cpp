@@ -4,6 +4,7 @@
 
 #include "quicktest.h"
 #include "quickselflearning.h"
+#include "vxdevicecommand.h"
 #include "vxdevicequeue.h"
 #include "vxdevicevalues.h"
 #include "vxeditjournal.h"

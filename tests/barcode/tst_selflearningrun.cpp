@@ -5,6 +5,7 @@
 #include "quicktest.h"
 #include "quickselflearning.h"
 #include "vxdevicecapabilities.h"
+#include "vxdevicecommand.h"
 #include "vxeditjournal.h"
 
 #include "comboboxex.h"

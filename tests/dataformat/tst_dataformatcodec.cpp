@@ -3,7 +3,6 @@
 // command, character display; then a seeded round trip over every opcode of the palette.
 #include "dataformattest.h"
 #include "dataformatcmdconfig.h"
-#include "vxdevicecommand.h"
 #include "vxdevicescripts.h"
 
 #include <QRandomGenerator>

@@ -3,6 +3,7 @@
 #include "rfidtest.h"
 
 #include "urfhpwidget.h"
+#include "vxdevicecommand.h"
 #include "vxeditjournal.h"
 #include "vxurfhpcontrol.h"
 
