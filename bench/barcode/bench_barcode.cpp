@@ -15,6 +15,7 @@
 #include "vxdataformatcontrols.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
+#include "vxdevicepages.h"
 #include "vxpropertyinfo.h"
 #include "vxsearchcmd.h"
 
@@ -96,7 +97,8 @@ void BM_AdvancedPageOpenBaseline(benchmark::State &state)
         VXPropertyValue values;
         int loaded = 0;
         for (int t = 1; t < kTopics; ++t) {
-            _tagVXPropertyInfo *set = model->loadBarcodePages(QString("Topic %1.xml").arg(t), &values);
+            _tagVXPropertyInfo *set
+                = model->pages().loadBarcodePages(QString("Topic %1.xml").arg(t), &values);
             loaded += set != nullptr;
             delete set;
         }
@@ -104,7 +106,7 @@ void BM_AdvancedPageOpenBaseline(benchmark::State &state)
         // polished and laid out, as any page a user sees is.
         QWidget holder;
         auto *page = new VXPropertyWidget(&holder);
-        page->setProperty(model->loadBarcodePages("Topic 0.xml", &values), values);
+        page->setProperty(model->pages().loadBarcodePages("Topic 0.xml", &values), values);
         page->show();
         benchmark::DoNotOptimize(page->pageSet());
         state.counters["loaded"] = loaded + (page->pageSet() != nullptr);
@@ -171,7 +173,7 @@ void BM_SearchKeystroke(benchmark::State &state)
 void BM_SearchKeystrokeBaseline(benchmark::State &state)
 {
     QListWidget list;
-    const QMap<QString, VXPageItem> &index = g_device->command()->pageItems();
+    const QMap<QString, VXPageItem> &index = g_device->command()->pages().pageItems();
     for (auto _ : state) {
         list.clear();
         for (const VXPageItem &e : index)
@@ -206,7 +208,7 @@ int main(int argc, char **argv)
     g_pushFile = catalogue.dir.path() + "/push.xml";
     writeFile(g_pushFile, pushPages());
     // The search index: 2000 entries.
-    QMap<QString, VXPageItem> &index = device.command()->pageItems();
+    QMap<QString, VXPageItem> &index = device.command()->pages().pageItems();
     index.clear();
     for (int i = 0; i < kIndex; ++i) {
         VXPageItem e;

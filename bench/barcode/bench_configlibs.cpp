@@ -13,6 +13,7 @@
 #include "vxdataformatcontrols.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
+#include "vxeditjournal.h"
 
 #include <QApplication>
 #include <QDir>
@@ -158,7 +159,7 @@ void BM_RefreshAllColumnsBaseline(benchmark::State &state)
     shape.init(g_device->connector());
     QTableWidget t;
     fillDirectly(t, shape);
-    const QMap<int, ConfigLib *> libs = g_device->command()->configLibs();
+    const QMap<int, ConfigLib *> libs = g_device->command()->journal().configLibs();
     const QStringList identity{"_Name", "_Enable", "", "", "_RetryCount", "_ImageGroupNo", "_TaskNo"};
     const QStringList codes{"C39ENA", "128ENA", "EANENA", "UPAENA", "I25ENA", "CBRENA"};
     for (auto _ : state) {
@@ -212,9 +213,9 @@ int main(int argc, char **argv)
     DeviceFixture device;
     if (!benchsample::openOfflineSample(device, catalogue.dir.path(), "bench_configlibs"))
         return 1;
-    if (device.command()->configLibCount() != kLibraries) {
-        std::fprintf(stderr, "bench_configlibs: %d libraries instead of %d\n", device.command()->configLibCount(),
-                     kLibraries);
+    if (device.command()->journal().configLibCount() != kLibraries) {
+        std::fprintf(stderr, "bench_configlibs: %d libraries instead of %d\n",
+            device.command()->journal().configLibCount(), kLibraries);
         return 1;
     }
     g_device = &device;

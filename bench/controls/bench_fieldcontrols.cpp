@@ -5,6 +5,7 @@
 #include "vxcontrolcreator.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
+#include "vxdevicevalues.h"
 #include "vxreadercontrols.h"
 
 #include "benchgoals.h"
@@ -21,7 +22,7 @@ const QString kPage = QStringLiteral(VX_SOURCE_DIR "/data/models/barcodesetting/
 
 void BM_ReaderFieldsTopic(benchmark::State &state)
 {
-    if (!g_device->command()->isCmdSupported(QStringLiteral("IOCSET")))
+    if (!g_device->command()->values().isCmdSupported(QStringLiteral("IOCSET")))
         state.SkipWithError("the sample reader has no output signals");
     pagebench::openPage(state, g_device->command(), kPage, true);
 }

@@ -9,6 +9,7 @@
 #include "vxcontrolcreator.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
+#include "vxdevicepages.h"
 #include "vxjavascript.h"
 #include "vxpropertyinfo.h"
 #include "vxpropertyvalue.h"
@@ -112,7 +113,7 @@ void BM_PlainCells(benchmark::State &state)
     for (auto _ : state) {
         QWidget list;
         VXPropertyValue values;
-        _tagVXPropertyInfo *info = g_device->command()->loadBarcodePages(kCodes, &values);
+        _tagVXPropertyInfo *info = g_device->command()->pages().loadBarcodePages(kCodes, &values);
         for (const _tagVXPropertyPage *page : info->pages) {
             auto *cell = new QWidget(&list);
             new QCheckBox(cell);

@@ -8,6 +8,7 @@
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
 #include "vxdevicecontext.h"
+#include "vxdevicepages.h"
 #include "vxpropertyinfo.h"
 #include "vxpropertyvalue.h"
 #include "vxpropertywidget.h"
@@ -54,7 +55,7 @@ inline void openPage(benchmark::State &state, VXDeviceCommand *model, const QStr
         VXPageDeviceLink::handTo(&page, readerContext());
         _tagVXPropertyInfo *info = readPropertyFile(path);
         VXPropertyValue values;
-        model->bindPropertyInfo(info, &values);
+        model->pages().bindPropertyInfo(info, &values);
         page.setProperty(info, values);
         page.resize(1100, 800);
         page.show();

@@ -7,6 +7,8 @@
 #include "devicefixture.h"
 #include "vxdevicecommand.h"
 #include "vxdevicekit.h"
+#include "vxeditjournal.h"
+#include "vxsavesequence.h"
 
 #include "benchgoals.h"
 
@@ -99,15 +101,15 @@ void BM_Save500(benchmark::State &state)
         }
         VXDeviceCommand *model = device.command();
         for (int i = 0; i < 500; ++i)
-            model->addChangedCmd({QStringLiteral("B%1").arg(i, 5, 10, QLatin1Char('0')), QString(),
-                                  QString::number(1000 + i), QString(), 0});
+            model->journal().addChangedCmd({ QStringLiteral("B%1").arg(i, 5, 10, QLatin1Char('0')),
+                QString(), QString::number(1000 + i), QString(), 0 });
         device.fake().control(QStringLiteral("rtt %1").arg(rtt).toUtf8());
         device.fake().control(QStringLiteral("rate %1").arg(RateBytesPerSecond).toUtf8());
         const LinkStats before = stats(device);
         state.ResumeTiming();
         QElapsedTimer t;
         t.start();
-        const bool ok = model->saveChangedCmds(nullptr, true);
+        const bool ok = model->saveSequence().saveChangedCmds(nullptr, true);
         const double seconds = t.nsecsElapsed() / 1e9;
         state.PauseTiming();
         if (!ok)

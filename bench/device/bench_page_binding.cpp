@@ -6,6 +6,8 @@
 #include "devicefixture.h"
 #include "vxdatastreamframe.h"
 #include "vxdevicecommand.h"
+#include "vxdevicepages.h"
+#include "vxdevicevalues.h"
 #include "vxpropertyinfo.h"
 #include "vxpropertyvalue.h"
 
@@ -97,7 +99,7 @@ struct Fixture
     {
         const QString table = writeTable(dir.path());
         ready = !table.isEmpty() && device.start(DeviceFixture::Offline, table) && device.command()
-            && device.command()->isCmdSupported(commandName(Commands - 1));
+            && device.command()->values().isCmdSupported(commandName(Commands - 1));
         for (int s = 0; s < Sets; ++s)
             sets.push_back(pageSet(s));
     }
@@ -166,7 +168,7 @@ void run(benchmark::State &state, Bind bind)
 void BM_PageBinding(benchmark::State &state)
 {
     run(state, [](_tagVXPropertyInfo *info, VXPropertyValue *values) {
-        fixture().device.command()->bindPropertyInfo(info, values);
+        fixture().device.command()->pages().bindPropertyInfo(info, values);
     });
 }
 BENCHMARK(BM_PageBinding)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -174,9 +176,12 @@ BENCHMARK(BM_PageBinding)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_PageBindingBaseline(benchmark::State &state)
 {
     VXDeviceCommand *model = fixture().device.command();
-    const QHash<QString, QByteArray> current = model ? ackedHash(model->currentTags()) : QHash<QString, QByteArray>();
-    const QHash<QString, QByteArray> range = model ? ackedHash(model->rangeTags()) : QHash<QString, QByteArray>();
-    const QHash<QString, QByteArray> def = model ? ackedHash(model->defaultTags()) : QHash<QString, QByteArray>();
+    const QHash<QString, QByteArray> current
+        = model ? ackedHash(model->values().currentTags()) : QHash<QString, QByteArray>();
+    const QHash<QString, QByteArray> range
+        = model ? ackedHash(model->values().rangeTags()) : QHash<QString, QByteArray>();
+    const QHash<QString, QByteArray> def
+        = model ? ackedHash(model->values().defaultTags()) : QHash<QString, QByteArray>();
     run(state, [&](_tagVXPropertyInfo *info, VXPropertyValue *values) {
         for (int p = info->pages.size() - 1; p >= 0; --p) {
             const _tagVXPropertyPage *page = info->pages.at(p);

@@ -12,6 +12,8 @@
 #include "vxdatastreamtags.h"
 #include "vxdatastreamtypes.h"
 #include "vxdevicecommand.h"
+#include "vxdeviceimages.h"
+#include "vxdevicevalues.h"
 #include "vximage.h"
 
 #include <opencv2/core.hpp>
@@ -52,8 +54,8 @@ std::unique_ptr<VXDeviceCommand> model(const Frame &f)
     VXUpdateTags(range, QStringLiteral("IMGGET"), QByteArray("0-3T0-1R0-2F") + char(0x06));
     const TagList current = range;
     VXUpdateTags(def, QStringLiteral("IMGFMT"), format);
-    cmd->setTagLists(current, range, def);
-    cmd->loadImageParams();
+    cmd->values().setTagLists(current, range, def);
+    cmd->images().loadImageParams();
     return cmd;
 }
 
@@ -72,7 +74,7 @@ void BM_ViewFrame(benchmark::State &state)
     QImage canvas(1280, 800, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         QByteArray file;
-        cmd->prepareImageData(raw, ext, file);
+        cmd->images().prepareImageData(raw, ext, file);
         const QImage image = decodeImageFile(file); // as the command thread reads it
         p->OnImageReceived(true, file, ext, image);
         view.imageWidget()->render(&canvas);

@@ -2,6 +2,7 @@
 // a plain table with 600 rows of one check-box cell widget and three items.
 #include "comparewidget.h"
 #include "vxdevicecommand.h"
+#include "vxdevicevalues.h"
 
 #include "offscreenbench.h"
 
@@ -43,7 +44,7 @@ void BM_CompareRefresh(benchmark::State &state)
         current.append({it.key(), it.value()});
         def.append({it.key(), defaultTags.value(it.key())});
     }
-    cmd.setTagLists(current, range, def);
+    cmd.values().setTagLists(current, range, def);
     CompareDefaultWidget page{QPointer<VXDeviceCommand>(&cmd)};
     page.initUi();
     page.setCommands(compared, {});

@@ -11,6 +11,7 @@
 #include "vxdevicecommand.h"
 #include "vxdeviceconfig.h"
 #include "vxdeviceconnector.h"
+#include "vxdevicepages.h"
 #include "vxpageitem.h"
 #include "vxpropertyinfo.h"
 #include "vxpropertyvalue.h"
@@ -167,7 +168,8 @@ bool AdvancedSettingsWidget::init(QPointer<VXDeviceConnector> connector, const Q
         if (!command || pageFile.isEmpty())
             continue;
         VXPropertyValue probe;
-        std::unique_ptr<_tagVXPropertyInfo> set(command->loadBarcodePages(pageFile, &probe, QString(), nullptr));
+        std::unique_ptr<_tagVXPropertyInfo> set(
+            command->pages().loadBarcodePages(pageFile, &probe, QString(), nullptr));
         if (!set || set->pages.isEmpty())
             continue;
         // The first topic is shown right after: its probe is the page, not loaded twice.

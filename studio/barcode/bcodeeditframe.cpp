@@ -10,10 +10,14 @@
 #include "popuphoverguard.h"
 #include "quicksettingswidget.h"
 #include "toolbuttonex.h"
+#include "vxdevicecapabilities.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
 #include "vxdevicecontext.h"
+#include "vxdevicevalues.h"
 #include "vxeditframes.h"
+#include "vxeditjournal.h"
+#include "vxeditsender.h"
 #include "vxhostwindow.h"
 #include "vxi18nutil.h"
 #include "vxlayoutcondition.h"
@@ -95,7 +99,7 @@ bool BCodeEditFrame::init(const QString &device_id, const QVariant &param)
     rebuildToolBar();
     const int index = param.isValid() ? param.toInt() : 0;
     if (VXDeviceCommand *command = connector->command())
-        VXLayoutConditionStore::instance()->load(command->rangeTags());
+        VXLayoutConditionStore::instance()->load(command->values().rangeTags());
     showPage(index);
     return true;
 }
@@ -120,7 +124,8 @@ void BCodeEditFrame::OnSettingsReread(bool ok, const QStringList &dropped)
 QString BCodeEditFrame::configLibEnableText() const
 {
     VXDeviceCommand *command = m_connector ? m_connector->command().data() : nullptr;
-    return tr_(command && command->hasEnabledConfigLib() ? "#IDS_ConfigLib_Enable" : "#IDS_ConfigLib_Disable");
+    return tr_(command && command->journal().hasEnabledConfigLib() ? "#IDS_ConfigLib_Enable"
+                                                                   : "#IDS_ConfigLib_Disable");
 }
 
 void BCodeEditFrame::updateConfigLibButtonVisibility(bool streamMode)
@@ -128,7 +133,7 @@ void BCodeEditFrame::updateConfigLibButtonVisibility(bool streamMode)
     VXDeviceCommand *command = m_connector ? m_connector->command().data() : nullptr;
     if (!m_configLibButton || !command)
         return;
-    m_configLibButton->setVisible(command->configLibCount() >= 2 && !streamMode);
+    m_configLibButton->setVisible(command->journal().configLibCount() >= 2 && !streamMode);
 }
 
 void BCodeEditFrame::rebuildToolBar()
@@ -170,17 +175,17 @@ void BCodeEditFrame::rebuildToolBar()
         {"#IDS_SettingCode", "menu_barcode", SLOT(OnMenuActionTriggered_Barcode())},
         {"#IDS_CompareConfig", "menu_compare", SLOT(OnMenuActionTriggered_Compare())},
         {"#IDS_ModelTraining", "menu_training", SLOT(OnMenuActionTriggered_Training())}};
-    if (command && command->isCmdSupported(QStringLiteral("WLSBAT")))
+    if (command && command->values().isCmdSupported(QStringLiteral("WLSBAT")))
         tools.append({"#ID_SYNC1", "menu_sync", SLOT(OnMenuActionTriggered_Sync())});
     addMenu(addButton("Id_Btn_Tools", "#IDS_Tools", QString(), ":/res/images/tools.svg",
                       ":/res/images/tools_checked.svg", false),
             tools);
-    if (command && command->isSupportMPCADD()) {
+    if (command && command->capabilities().isSupportMPCADD()) {
         m_configLibButton = addButton("Id_Btn_ConfigLibSettings", nullptr, configLibEnableText(),
                                       ":/res/images/configlibsettings.svg",
                                       ":/res/images/configlibsettings_checked.svg", true);
         m_configLibButton->setMinimumWidth(140);
-        updateConfigLibButtonVisibility(command->isFlowMode());
+        updateConfigLibButtonVisibility(command->edits().isFlowMode());
     }
     addButton("Id_Btn_QuickSettings", "#IDS_QuickSettings", QString(), ":/res/images/quicksettings.svg",
               ":/res/images/quicksettings_checked.svg", true);
@@ -404,9 +409,10 @@ void BCodeEditFrame::OnSignalBtnDeviceLogClicked()
     if (m_logDlg || !m_connector || !bcodeToolHooks().showDeviceLog)
         return;
     VXDeviceCommand *command = m_connector->command();
-    m_logDlg = bcodeToolHooks().showDeviceLog(
-        m_deviceId,
-        debugLevelOptions(command ? command->getOriginalValueString(QStringLiteral("DBGLVL")) : QString()));
+    m_logDlg = bcodeToolHooks().showDeviceLog(m_deviceId,
+        debugLevelOptions(command
+                ? command->values().getOriginalValueString(QStringLiteral("DBGLVL"))
+                : QString()));
 }
 
 void BCodeEditFrame::OnSlotConfigLibEnable()

@@ -8,8 +8,16 @@
 #include "vxcontrolbase.h"
 #include "vxdataformat.h"
 #include "vxdatastreamparser.h"
+#include "vxdevicecapabilities.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
+#include "vxdevicepages.h"
+#include "vxdevicequeue.h"
+#include "vxdevicescripts.h"
+#include "vxdevicevalues.h"
+#include "vxeditjournal.h"
+#include "vxeditsender.h"
+#include "vxi18nutil.h"
 #include "vxnotifier.h"
 #include "vxpropertyinfo.h"
 #include "vxsavesequence.h"
@@ -86,7 +94,8 @@ bool BCodePropertyWidget::initPages(QPointer<VXDeviceCommand> command, const QSt
     if (!bindCommand(command))
         return false;
     VXPropertyValue values;
-    _tagVXPropertyInfo *info = m_command->loadBarcodePages(pageFile, &values, QString(), nullptr);
+    _tagVXPropertyInfo *info
+        = m_command->pages().loadBarcodePages(pageFile, &values, QString(), nullptr);
     return initPages(command, pageFile, info, values);
 }
 
@@ -111,7 +120,8 @@ bool BCodePropertyWidget::initPages(QPointer<VXDeviceCommand> command, const QSt
         return false;
     m_configLib = lib;
     VXPropertyValue values;
-    _tagVXPropertyInfo *info = m_command->loadBarcodePages(pageFile, &values, pageFilter, lib);
+    _tagVXPropertyInfo *info
+        = m_command->pages().loadBarcodePages(pageFile, &values, pageFilter, lib);
     if (!info)
         return failInit();
     return buildPages(info, values);
@@ -122,16 +132,17 @@ bool BCodePropertyWidget::initPages(QPointer<VXDeviceCommand> command, int confi
     if (!bindCommand(command))
         return false;
     m_configLibId = configLibId;
-    m_configLib = m_command->configLib(configLibId);
+    m_configLib = m_command->journal().configLib(configLibId);
     if (m_configLib) {
         if (auto *self = qobject_cast<ConfigLibPropertyWidget *>(this)) {
-            for (ConfigLib *lib : m_command->configLibs())
+            for (ConfigLib *lib : m_command->journal().configLibs())
                 connect(lib, &ConfigLib::configChanged, self, &ConfigLibPropertyWidget::slot_ConfigChanged,
                         Qt::UniqueConnection);
         }
     }
     VXPropertyValue values;
-    _tagVXPropertyInfo *info = m_command->loadBarcodePages(kExposurePage, &values, QString(), m_configLib);
+    _tagVXPropertyInfo *info
+        = m_command->pages().loadBarcodePages(kExposurePage, &values, QString(), m_configLib);
     if (!info)
         return failInit();
     if (!m_configLib) {
@@ -153,9 +164,10 @@ void BCodePropertyWidget::prunePages(_tagVXPropertyInfo *info)
                 continue;
             QVector<_tagVXPropertyItem *> kept;
             const bool family = group->id == QLatin1String("Postal") || group->id == QLatin1String("OCR");
-            const bool familySupported = family && m_command->hasSupportedItems(group->id);
+            const bool familySupported = family && m_command->pages().hasSupportedItems(group->id);
             for (_tagVXPropertyItem *item : qAsConst(group->items)) {
-                const bool keep = family ? familySupported : m_command->isCmdSupported(item->id);
+                const bool keep
+                    = family ? familySupported : m_command->values().isCmdSupported(item->id);
                 if (keep)
                     kept.append(item);
                 else
@@ -181,7 +193,7 @@ bool BCodePropertyWidget::buildPages(_tagVXPropertyInfo *info, const VXPropertyV
     if (!info)
         return false;
     setProperty(info, values);
-    if (m_command && m_command->incqfeLevel() == 1)
+    if (m_command && m_command->capabilities().incqfeLevel() == 1)
         if (VXControlBase *focus = findControl(QStringLiteral("FOCPOS")))
             focus->setEnabled(false);
     return true;
@@ -238,7 +250,7 @@ bool BCodePropertyWidget::setConfigLib(int configLibId)
 {
     if (!m_command)
         return false;
-    m_configLib = m_command->configLib(configLibId);
+    m_configLib = m_command->journal().configLib(configLibId);
     for (CodeSettingWidget *list : codeLists())
         list->setConfigLib(m_configLib);
     return true;
@@ -277,13 +289,14 @@ void BCodePropertyWidget::OnCmdChanged(QStringList cmds, bool bEmitValueChanged)
                 return;
             continue;
         }
-        if (m_command->isCmdInConfigLib(cmd) && !m_command->isSupportMPCQL0())
+        if (m_command->capabilities().isCmdInConfigLib(cmd)
+            && !m_command->capabilities().isSupportMPCQL0())
             continue;
         _tagVXPropertyItem *item = info->findPropertyInfo(cmd);
         VXControlBase *control = item ? findControlByItem(item) : nullptr;
         if (!control)
             continue;
-        const QByteArray raw = m_command->getValue(cmd);
+        const QByteArray raw = m_command->values().getValue(cmd);
         item->value = QString::fromUtf8(raw);
         control->restoreValue(bEmitValueChanged);
         qCDebug(lcBarcode) << "BCodePropertyWidget::OnCmdChanged..." << objectName() << cmd
@@ -307,7 +320,8 @@ void BCodePropertyWidget::applyValues(const QVariantMap &changed, bool blockSign
                 configLibsChanged();
                 continue;
             }
-            if (m_command && m_command->isCmdInConfigLib(cmd) && !m_command->isSupportMPCQL0())
+            if (m_command && m_command->capabilities().isCmdInConfigLib(cmd)
+                && !m_command->capabilities().isSupportMPCQL0())
                 continue;
         }
         updated.append(cmd);
@@ -394,7 +408,7 @@ void ConfigLibPropertyWidget::configLibsChanged()
 
 void ConfigLibPropertyWidget::slot_ConfigChanged(int id, QString cmd, QString value)
 {
-    if (!m_configLib || !m_command || m_command->configLib(id) != m_configLib)
+    if (!m_configLib || !m_command || m_command->journal().configLib(id) != m_configLib)
         return;
     setValue(cmd, value, true);
 }
@@ -404,7 +418,7 @@ void ConfigLibPropertyWidget::slot_ConfigChanged(int id, QString cmd, QString va
 QVariant BCodePropertyWidget::value(const QString &id)
 {
     if (m_command) {
-        const QByteArray v = m_command->getEditedValue(id);
+        const QByteArray v = m_command->journal().getEditedValue(id);
         if (!v.isEmpty())
             return QVariant(v);
     }
@@ -509,7 +523,7 @@ void BCodePropertyWidget::handlePropertyCustomChanged(VXControlBase *control, QS
             const QString fail = failText(info, true);
             const QString silent = failText(info, false);
             VXNotifier::showWaitting(QString(), QString());
-            m_command->processAsync(
+            m_command->queue().processAsync(
                 [action](VXDeviceCommandPtr cmd) { return BCodePropertyWidget::runActionJob(cmd, action); },
                 [fail, silent](VXDeviceCommandPtr cmd, VXJobResult result) {
                     BCodePropertyWidget::onActionJobDone(
@@ -535,7 +549,8 @@ VXJobResult BCodePropertyWidget::runActionJob(VXDeviceCommandPtr command, const 
     // The answer is looked up by "@" and the command; the id after it travels as payload.
     QByteArray reply;
     int error = 0;
-    if (command->sendCommand(DataProtocolShort, action.left(7), reply, action.mid(7).toUtf8(), &error, 60000)
+    if (command->queue().sendCommand(
+            DataProtocolShort, action.left(7), reply, action.mid(7).toUtf8(), &error, 60000)
         == DataResultAck)
         result[QStringLiteral("result")] = "1";
     else if (error != 0)
@@ -583,9 +598,9 @@ bool BCodePropertyWidget::sendChangedCmd(const ChangedCmdInfo &info, const QStri
         showFailToast(info);
         return false;
     }
-    if (info.cmd == QLatin1String("FOCPOS") && m_command->incqfeLevel() == 2) {
+    if (info.cmd == QLatin1String("FOCPOS") && m_command->capabilities().incqfeLevel() == 2) {
         const QString wanted = textOf(info.value);
-        for (ConfigLib *lib : m_command->configLibs()) {
+        for (ConfigLib *lib : m_command->journal().configLibs()) {
             if (!lib || lib == m_configLib)
                 continue;
             QVariant focus;
@@ -604,7 +619,7 @@ VXPropertyWidget::SentEdit BCodePropertyWidget::changedEdit(const ChangedCmdInfo
     edit.send = [this, info, lib](const EditAnswer &answer) {
         _struResultUserDatas callbacks;
         callbacks.addHandler(answer);
-        return m_command && m_command->setCmdValue(info, callbacks, lib);
+        return m_command && m_command->edits().setCmdValue(info, callbacks, lib);
     };
     edit.accepted = [this, info](const QByteArray &) { emit valueChanged(info.cmd, info.value); };
     edit.refused = [this, info](const QByteArray &reply) {
@@ -628,7 +643,7 @@ VXPropertyWidget::SentEdit BCodePropertyWidget::actionEdit(const ChangedCmdInfo 
     edit.send = [this, info](const EditAnswer &answer) {
         _struResultUserDatas callbacks;
         callbacks.addHandler(answer);
-        m_command->sendCmd(info, callbacks, true, true, false);
+        m_command->edits().sendCmd(info, callbacks, true, true, false);
         return true;
     };
     edit.judge = [this, info, clear](bool ok, const QByteArray &reply) {
@@ -645,7 +660,7 @@ VXPropertyWidget::SentEdit BCodePropertyWidget::actionEdit(const ChangedCmdInfo 
     };
     edit.accepted = [this, clear](const QByteArray &) {
         // An offline model keeps its edits in the studio: nothing is "on the device".
-        const bool offline = m_command && m_command->isOffline();
+        const bool offline = m_command && m_command->capabilities().isOffline();
         VXNotifier::toast(tr_(clear && offline ? QStringLiteral("#IDS_DataFormat_ClearedOffline")
                               : offline        ? QStringLiteral("#IDS_SaveChangedCmds_SuccessOffline")
                                                : QStringLiteral("#IDS_SaveChangedCmds_Success")),
@@ -678,8 +693,8 @@ bool BCodePropertyWidget::deviceValues(const QString &id, QByteArray &held, QByt
 {
     if (!m_command)
         return false;
-    held = m_command->getValue(id);
-    shown = m_command->getEditedValue(id, m_configLib);
+    held = m_command->values().getValue(id);
+    shown = m_command->journal().getEditedValue(id, m_configLib);
     return true;
 }
 
@@ -699,8 +714,9 @@ VXDataFormat *BCodePropertyWidget::dataFormatControl()
 bool BCodePropertyWidget::confirmClearDataFormats()
 {
     // The formats the reader has now, or the pending edit of them.
-    const QVariant pending = m_command->getChangedValue(QStringLiteral("DFMADD"));
-    const QString list = pending.isNull() ? m_command->currentDataFormats() : pending.toString();
+    const QVariant pending = m_command->journal().getChangedValue(QStringLiteral("DFMADD"));
+    const QString list
+        = pending.isNull() ? m_command->scripts().currentDataFormats() : pending.toString();
     int count = 0;
     for (const QString &part : list.split(QLatin1Char('|')))
         count += !part.isEmpty();
@@ -721,7 +737,7 @@ void BCodePropertyWidget::recordClearedDataFormats()
     ChangedCmdInfo entry = recordOf(formats);
     entry.value = QString();
     entry.displayValue = QString();
-    m_command->addChangedCmd(entry);
+    m_command->journal().addChangedCmd(entry);
 }
 
 void BCodePropertyWidget::clearDataFormat(const ChangedCmdInfo &info)

@@ -9,7 +9,6 @@
 #include "vxdevicecommandtypes.h"
 #include "vxpropertywidget.h"
 
-#include "vxdevicecommand.h"
 
 #include <QPointer>
 

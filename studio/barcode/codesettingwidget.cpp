@@ -3,6 +3,11 @@
 #include "barcodelogging.h"
 #include "bcodepropertywidget.h"
 #include "configlib.h"
+#include "vxdevicecommand.h"
+#include "vxdevicepages.h"
+#include "vxdevicevalues.h"
+#include "vxeditjournal.h"
+#include "vxeditsender.h"
 #include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
 #include "vxpropertyvalue.h"
@@ -81,7 +86,7 @@ void CodeItem::setCode(const QString &codeId, const QString &codeName, const QSt
     // The box has no caption of its own: its tip says what ticking it does.
     m_check->setToolTip(tr_("#IDS_ReadCode_Tip").arg(codeName).toHtmlEscaped());
     setProperty("enableName", enableName);
-    if (m_command && !m_command->isCmdSupported(codeId)) {
+    if (m_command && !m_command->values().isCmdSupported(codeId)) {
         m_check->hide();
         setProperty("Checkable", false);
     }
@@ -256,7 +261,8 @@ bool CodeSettingWidget::init(QPointer<VXDeviceCommand> command, const QString &p
     setObjectName(pageName);
     attachLib(lib);
     VXPropertyValue values;
-    std::unique_ptr<_tagVXPropertyInfo> info(m_command->loadBarcodePages(pageName, &values));
+    std::unique_ptr<_tagVXPropertyInfo> info(
+        m_command->pages().loadBarcodePages(pageName, &values));
     if (!info)
         return false;
     for (const _tagVXPropertyPage *page : info->pages) {
@@ -272,12 +278,13 @@ bool CodeSettingWidget::init(QPointer<VXDeviceCommand> command, const QString &p
                     || (g->visible && g->attributes.value(QStringLiteral("Visible")).toString() != QLatin1String("0"));
             if (!visible)
                 continue;
-            value = QString::fromUtf8(m_command->getValue(codeId));
+            value = QString::fromUtf8(m_command->values().getValue(codeId));
         }
         QString enableName;
         if (const _tagVXPropertyItem *it = page->findPropertyInfo(codeId))
             enableName = it->displayName;
-        const QPair<QString, QString> offOn = CodeItem::offOnValues(m_command->getOriginalValueString(codeId));
+        const QPair<QString, QString> offOn
+            = CodeItem::offOnValues(m_command->values().getOriginalValueString(codeId));
         auto *tile = new CodeItem(m_command, pageName, clickable, m_list);
         tile->setCode(codeId, page->displayName, enableName, offOn.first, offOn.second);
         tile->setConfigLib(nullptr);
@@ -309,7 +316,7 @@ void CodeSettingWidget::OnSelectAllClicked(bool checked)
 {
     QVector<ChangedCmdInfo> records;
     for (CodeItem *t : items()) {
-        if (!m_command || !m_command->isCmdSupported(t->codeId()))
+        if (!m_command || !m_command->values().isCmdSupported(t->codeId()))
             continue;
         const ChangedCmdInfo record = t->changeRecord(checked);
         records.append(record);
@@ -319,7 +326,7 @@ void CodeSettingWidget::OnSelectAllClicked(bool checked)
     if (!m_command || records.isEmpty())
         return;
     _struResultUserDatas none;
-    m_command->setCmdValues(records, none, m_lib, true);
+    m_command->edits().setCmdValues(records, none, m_lib, true);
 }
 
 void CodeSettingWidget::OnCodeItemEnableChanged(bool enable)
@@ -339,7 +346,7 @@ void CodeSettingWidget::OnCodeItemEnableChanged(bool enable)
         if (self)
             self->onSendResult(ok, enable, tile);
     });
-    m_command->setCmdValue(record, callbacks, m_lib);
+    m_command->edits().setCmdValue(record, callbacks, m_lib);
 }
 
 void CodeSettingWidget::onSendResult(bool ok, bool enable, CodeItem *tile)
@@ -363,7 +370,7 @@ void CodeSettingWidget::OnCmdChanged(QStringList cmds, bool)
         CodeItem *t = item(cmd);
         if (!t)
             continue;
-        const QByteArray value = m_command->getValue(cmd);
+        const QByteArray value = m_command->values().getValue(cmd);
         if (!value.isEmpty())
             t->showValue(QString::fromUtf8(value));
     }
@@ -407,7 +414,7 @@ void CodeSettingWidget::setConfigLib(ConfigLib *lib)
         for (CodeItem *t : items()) {
             t->setConfigLib(nullptr);
             if (m_command)
-                t->showValue(m_command->getEditedValueString(t->codeId()));
+                t->showValue(m_command->journal().getEditedValueString(t->codeId()));
         }
         attachLib(nullptr);
     }

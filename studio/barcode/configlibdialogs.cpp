@@ -8,6 +8,9 @@
 #include "togglebutton.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
+#include "vxdevicepages.h"
+#include "vxdevicevalues.h"
+#include "vxeditjournal.h"
 #include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
 #include "vxpropertywidget.h"
@@ -41,7 +44,7 @@ ConfigLibEnableDlg::ConfigLibEnableDlg(QPointer<VXDeviceCommand> command, QWidge
     grid->setSpacing(Spacing);
     grid->setContentsMargins(Spacing, Spacing, Spacing, Spacing);
     int widest = 0, row = 0;
-    for (ConfigLib *lib : m_command->configLibs())
+    for (ConfigLib *lib : m_command->journal().configLibs())
         widest = qMax(widest, addLibraryRow(grid, row++, lib));
     if (titleWidget())
         titleWidget()->hide();
@@ -105,7 +108,7 @@ ConfigLibRenameDlg::ConfigLibRenameDlg(QPointer<VXDeviceCommand> command, int li
     if (!m_command)
         return;
     setTitle(tr_("#IDS_ChangeConfigName"));
-    ConfigLib *lib = m_command->configLib(libId);
+    ConfigLib *lib = m_command->journal().configLib(libId);
     if (!lib)
         return;
     auto *v = new QVBoxLayout(contentWidget());
@@ -148,7 +151,7 @@ bool ConfigLibRenameDlg::nameExists(const QString &name) const
 {
     if (!m_command)
         return false;
-    const QMap<int, QString> names = m_command->configLibNames();
+    const QMap<int, QString> names = m_command->journal().configLibNames();
     for (auto it = names.begin(); it != names.end(); ++it)
         if (it.key() != m_libId && it.value() == name)
             return true;
@@ -224,8 +227,8 @@ bool TablePopupDlg::init(QPointer<VXDeviceCommand> command, ConfigLib *lib, cons
         return false;
     }
     VXPropertyValue values;
-    _tagVXPropertyInfo *info =
-        command->loadBarcodePages(QStringLiteral("ConfigLib Settings.xml"), &values, pageId, lib);
+    _tagVXPropertyInfo *info = command->pages().loadBarcodePages(
+        QStringLiteral("ConfigLib Settings.xml"), &values, pageId, lib);
     if (!info)
         return false;
     for (_tagVXPropertyPage *page : info->pages)
@@ -233,7 +236,7 @@ bool TablePopupDlg::init(QPointer<VXDeviceCommand> command, ConfigLib *lib, cons
             if (group->id != pageId)
                 continue;
             for (int i = group->items.size() - 1; i >= 0; --i)
-                if (!command->isCmdSupported(group->items[i]->id))
+                if (!command->values().isCmdSupported(group->items[i]->id))
                     delete group->items.takeAt(i);
         }
     m_propertyWidget->setProperty(info, values);
@@ -267,7 +270,8 @@ void LedPopupDlg::init()
     v->setContentsMargins(8, 8, 8, 8);
     v->setAlignment(Qt::AlignTop);
     bool ok = false;
-    int type = QString::fromLatin1(command->getOriginalValue(QStringLiteral("ILLTYP"))).toInt(&ok);
+    int type = QString::fromLatin1(command->values().getOriginalValue(QStringLiteral("ILLTYP")))
+                   .toInt(&ok);
     if (!ok)
         type = -1;
     QString model;
@@ -280,7 +284,7 @@ void LedPopupDlg::init()
     QVariantList optionList;
     parseStringList(options, &optionList);
     QStringList allowed;
-    parseRangeList(command->getOriginalValueString(key), &allowed);
+    parseRangeList(command->values().getOriginalValueString(key), &allowed);
     m_panel->setOptions(optionList, allowed);
     m_panel->initPanel();
     v->addWidget(m_panel);

@@ -10,8 +10,13 @@
 #include "configlibdelegates.h"
 #include "configlibdialogs.h"
 #include "togglebutton.h"
+#include "vxdevicecapabilities.h"
 #include "vxdevicecommand.h"
 #include "vxdevicecontext.h"
+#include "vxdevicepages.h"
+#include "vxdevicevalues.h"
+#include "vxeditjournal.h"
+#include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
 #include "vxpropertyvalue.h"
 #include "vxstyle.h"
@@ -164,7 +169,7 @@ bool ConfigLibSettingsWidget::init(QPointer<VXDeviceConnector> connector, const 
     if (!m_command)
         return false;
     m_tools->init(m_command);
-    const QMap<int, QString> names = m_command->configLibNames();
+    const QMap<int, QString> names = m_command->journal().configLibNames();
     if (names.isEmpty())
         return false;
     m_copyBar->setVisible(names.size() > 1);
@@ -180,7 +185,7 @@ bool ConfigLibSettingsWidget::init(QPointer<VXDeviceConnector> connector, const 
     });
 
     m_table->clear();
-    const QMap<int, ConfigLib *> libs = m_command->configLibs();
+    const QMap<int, ConfigLib *> libs = m_command->journal().configLibs();
     if (libs.isEmpty())
         return false;
     if (!buildRows(libs.first()))
@@ -212,14 +217,14 @@ ConfigLibSettingsWidget::CodeList ConfigLibSettingsWidget::loadCodeList(ConfigLi
 {
     CodeList codes;
     VXPropertyValue values;
-    std::unique_ptr<_tagVXPropertyInfo> info(
-        m_command->loadBarcodePages(QStringLiteral("ConfigLib Settings.xml"), &values, pageId, lib));
+    std::unique_ptr<_tagVXPropertyInfo> info(m_command->pages().loadBarcodePages(
+        QStringLiteral("ConfigLib Settings.xml"), &values, pageId, lib));
     if (!info)
         return codes;
     for (const _tagVXPropertyPage *page : info->pages)
         for (const _tagVXPropertyGroup *group : page->groups)
             for (const _tagVXPropertyItem *item : group->items)
-                if (m_command->isCmdSupported(item->id))
+                if (m_command->values().isCmdSupported(item->id))
                     codes.append({item->id, displayText(item->displayName)});
     return codes;
 }
@@ -270,7 +275,7 @@ bool ConfigLibSettingsWidget::buildRows(ConfigLib *lib)
     add(m_key2D, tr_("#IDS_Read2DCode"), QStringLiteral("Button"), QString());
     add(kRetry, tr_("#IDS_RetryCount"), QStringLiteral("SpinBox"), QStringLiteral("1-255"));
     QStringList groups;
-    for (const QString &id : m_command->configLibIdTexts())
+    for (const QString &id : m_command->journal().configLibIdTexts())
         groups << id + QLatin1Char(':') + QString::number(id.toInt() + 1);
     const QString groupOptions = groups.join(QLatin1Char('|'));
     if (lib->hasImageGroup())
@@ -279,14 +284,14 @@ bool ConfigLibSettingsWidget::buildRows(ConfigLib *lib)
         add(kTask, tr_("#IDS_ImageTaskNo"), QStringLiteral("TaskNo"), groupOptions);
 
     VXPropertyValue values;
-    std::unique_ptr<_tagVXPropertyInfo> info(
-        m_command->loadBarcodePages(QStringLiteral("Page Exposure Settings"), &values, QString(), lib));
+    std::unique_ptr<_tagVXPropertyInfo> info(m_command->pages().loadBarcodePages(
+        QStringLiteral("Page Exposure Settings"), &values, QString(), lib));
     if (info) {
         QMap<QString, const _tagVXPropertyItem *> items;
         for (const _tagVXPropertyPage *page : info->pages)
             for (const _tagVXPropertyGroup *group : page->groups)
                 for (const _tagVXPropertyItem *item : group->items)
-                    if (m_command->isCmdSupported(item->id))
+                    if (m_command->values().isCmdSupported(item->id))
                         items.insert(item->id, item);
         for (const auto &entry : lib->subTagDatas()) {
             const _tagVXPropertyItem *item = items.value(entry.first);
@@ -415,7 +420,7 @@ bool ConfigLibSettingsWidget::fillColumn(int column, ConfigLib *lib)
         return false;
     QSignalBlocker block(m_table);
     const int libId = lib->id();
-    const bool focusLocked = m_command && m_command->incqfeLevel() == 1;
+    const bool focusLocked = m_command && m_command->capabilities().incqfeLevel() == 1;
     const QString textOff = tr_("#IDS_Toggle_Off"), textOn = tr_("#IDS_Toggle_On");
     const LibValues values = valuesOf(lib);
     // Cell widgets are sized before the table shows them: shown unsized, each would measure
@@ -514,7 +519,7 @@ void ConfigLibSettingsWidget::refreshAllColumns()
 {
     if (!m_command)
         return;
-    for (ConfigLib *lib : m_command->configLibs())
+    for (ConfigLib *lib : m_command->journal().configLibs())
         refreshLib(lib);
 }
 
@@ -557,7 +562,7 @@ QList<ConfigLib *> ConfigLibSettingsWidget::librariesInGroup(int group, int excl
 {
     QList<ConfigLib *> libs;
     if (m_command)
-        for (ConfigLib *lib : m_command->configLibs())
+        for (ConfigLib *lib : m_command->journal().configLibs())
             if (lib->imageGroupNo() == group && lib->id() != excludedId)
                 libs.append(lib);
     return libs;
@@ -567,7 +572,7 @@ void ConfigLibSettingsWidget::updateTaskCounts(bool refresh)
 {
     if (!m_command)
         return;
-    const QMap<int, ConfigLib *> libs = m_command->configLibs();
+    const QMap<int, ConfigLib *> libs = m_command->journal().configLibs();
     std::map<int, int> perGroup;
     for (ConfigLib *lib : libs) {
         if (!lib->hasTask())
@@ -602,7 +607,7 @@ QString ConfigLibSettingsWidget::codesText(const LibValues &values, const CodeLi
         QString value = QString::fromUtf8(values.value(code.first));
         if (!values.contains(code.first) && m_command) {
             QString range, def;
-            m_command->getCmdValues(code.first, range, def, value, nullptr);
+            m_command->values().getCmdValues(code.first, range, def, value, nullptr);
         }
         bool ok = false;
         const int v = value.toInt(&ok);
@@ -626,9 +631,9 @@ QString ConfigLibSettingsWidget::valueToText(const QString &options, const QStri
 
 void ConfigLibSettingsWidget::syncFocusPosition(const QString &value, ConfigLib *lib)
 {
-    if (!m_command || m_command->incqfeLevel() != 2)
+    if (!m_command || m_command->capabilities().incqfeLevel() != 2)
         return;
-    for (ConfigLib *other : m_command->configLibs()) {
+    for (ConfigLib *other : m_command->journal().configLibs()) {
         if (other == lib)
             continue;
         bool has = false;
@@ -646,7 +651,7 @@ void ConfigLibSettingsWidget::fillCopyCombo(ComboBoxEx *combo, const QMap<int, Q
         return;
     const QVariant remembered = combo->currentData();
     combo->clear();
-    if (m_command->isSupportMPCQL0() && excludedId != kCurrentConfigId) {
+    if (m_command->capabilities().isSupportMPCQL0() && excludedId != kCurrentConfigId) {
         combo->addItem(tr_("#IDS_CurrentConfigLib"), kCurrentConfigId);
         if (remembered.isValid() && remembered.toInt() == kCurrentConfigId)
             combo->setCurrentIndex(combo->count() - 1);
@@ -675,23 +680,23 @@ void ConfigLibSettingsWidget::copyLibrary(const QVariant &source, const QVariant
         return;
     const int from = source.toInt(), to = target.toInt();
     if (from == kCurrentConfigId) {
-        ConfigLib *lib = m_command->configLib(to);
+        ConfigLib *lib = m_command->journal().configLib(to);
         if (!lib)
             return;
         lib->assignFrom(nullptr, false);
         refreshLib(lib);
-        const QString focus = m_command->getEditedValueString(kFocus);
+        const QString focus = m_command->journal().getEditedValueString(kFocus);
         if (!focus.isEmpty())
             syncFocusPosition(focus, nullptr);
         emit OnSignalConfigLibEnable();
     } else if (to == kCurrentConfigId) {
-        if (ConfigLib *lib = m_command->configLib(from)) {
+        if (ConfigLib *lib = m_command->journal().configLib(from)) {
             lib->applyToDevice();
             emit OnSignalConfigLibEnable();
         }
     } else {
-        ConfigLib *src = m_command->configLib(from);
-        ConfigLib *dst = m_command->configLib(to);
+        ConfigLib *src = m_command->journal().configLib(from);
+        ConfigLib *dst = m_command->journal().configLib(to);
         if (!src || !dst)
             return;
         dst->assignFrom(src, false);
@@ -707,7 +712,8 @@ void ConfigLibSettingsWidget::copyLibrary(const QVariant &source, const QVariant
 void ConfigLibSettingsWidget::onToggleChanged(int libId, int row, bool on)
 {
     if (m_command && row >= 0 && row < int(m_rows.size()))
-        setLibValue(m_command->configLib(libId), m_rows[size_t(row)]->key, on ? QStringLiteral("1") : QStringLiteral("0"));
+        setLibValue(m_command->journal().configLib(libId), m_rows[size_t(row)]->key,
+            on ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void ConfigLibSettingsWidget::onNameButtonClicked(int libId, int, QPushButton *button)
@@ -717,7 +723,7 @@ void ConfigLibSettingsWidget::onNameButtonClicked(int libId, int, QPushButton *b
     ConfigLibRenameDlg dlg(m_command, libId);
     if (dlg.exec() != QDialog::Accepted || !dlg.isNameChanged() || !m_command)
         return;
-    ConfigLib *lib = m_command->configLib(libId);
+    ConfigLib *lib = m_command->journal().configLib(libId);
     if (!lib)
         return;
     setLibValue(lib, kName, dlg.newName());
@@ -732,10 +738,10 @@ void ConfigLibSettingsWidget::onCodesButtonClicked(int libId, int row, QPushButt
     const ConfigLibRow &r = *m_rows[size_t(row)];
     // The table's controls work on the frame's device: the dialog is a window of its own.
     TablePopupDlg dlg(VXDeviceContext::of(this));
-    dlg.init(m_command, m_command->configLib(libId), r.displayName, r.key);
+    dlg.init(m_command, m_command->journal().configLib(libId), r.displayName, r.key);
     if (dlg.exec() != QDialog::Accepted || !m_command)
         return;
-    ConfigLib *lib = m_command->configLib(libId);
+    ConfigLib *lib = m_command->journal().configLib(libId);
     if (!lib)
         return;
     const QMap<QString, QString> changed = dlg.changedValues();
@@ -752,7 +758,7 @@ void ConfigLibSettingsWidget::onLedButtonClicked(int libId, int row, QPushButton
         return;
     const ConfigLibRow &r = *m_rows[size_t(row)];
     bool has = false;
-    const QString current = libValue(m_command->configLib(libId), r.key, &has);
+    const QString current = libValue(m_command->journal().configLib(libId), r.key, &has);
     if (!has)
         return;
     LedPopupDlg dlg;
@@ -765,7 +771,7 @@ void ConfigLibSettingsWidget::onLedButtonClicked(int libId, int row, QPushButton
     if (dlg.exec() != QDialog::Accepted || !m_command || dlg.value == current.toInt())
         return;
     const QString text = QString::number(dlg.value);
-    setLibValue(m_command->configLib(libId), r.key, text);
+    setLibValue(m_command->journal().configLib(libId), r.key, text);
     const QString shown = buttonText(r, text);
     button->setText(shown);
     button->setToolTip(shown.toHtmlEscaped());
@@ -777,7 +783,7 @@ void ConfigLibSettingsWidget::onPreImageButtonClicked(int libId, int row, QPushB
         return;
     const ConfigLibRow &r = *m_rows[size_t(row)];
     bool has = false;
-    const QString current = libValue(m_command->configLib(libId), r.key, &has);
+    const QString current = libValue(m_command->journal().configLib(libId), r.key, &has);
     if (!has)
         return;
     PreImagePopupDlg dlg;
@@ -788,7 +794,7 @@ void ConfigLibSettingsWidget::onPreImageButtonClicked(int libId, int row, QPushB
     dlg.setTitle(r.displayName);
     if (dlg.exec() != QDialog::Accepted || !m_command || dlg.value == current)
         return;
-    setLibValue(m_command->configLib(libId), r.key, dlg.value);
+    setLibValue(m_command->journal().configLib(libId), r.key, dlg.value);
     const QString text = buttonText(r, dlg.value);
     button->setText(text);
     button->setToolTip(text.toHtmlEscaped());
@@ -801,7 +807,7 @@ void ConfigLibSettingsWidget::on_tableWidget_itemChanged(QTableWidgetItem *item)
     const int column = item->tableWidget() ? item->column() : -1;
     if (column < 0 || column >= m_columnIds.size())
         return;
-    ConfigLib *lib = m_command->configLib(m_columnIds[column]);
+    ConfigLib *lib = m_command->journal().configLib(m_columnIds[column]);
     if (!lib)
         return;
     const int row = item->row();

@@ -8,7 +8,13 @@
 #include "quickrunsend.h"
 #include "quicksettingswidget.h"
 #include "toolbuttoniconandarrow.h"
+#include "vxdevicecapabilities.h"
 #include "vxdevicecommand.h"
+#include "vxdeviceimages.h"
+#include "vxdevicepages.h"
+#include "vxdevicequeue.h"
+#include "vxeditjournal.h"
+#include "vxeditsender.h"
 #include "vxnotifier.h"
 #include "vxsettings.h"
 #include "vxtr.h"
@@ -39,7 +45,7 @@ void QuickFocusRun::startPoint()
         return;
     m_idle = false;
     m_host->stopPlay();
-    const ImageRequestParams image = cmd->imageParams();
+    const ImageRequestParams image = cmd->images().imageParams();
     SelectPointFocusDlg dlg(image.nWidth, image.nHeight, m_host->imageView()->imageWidget()->pixmap(),
                             m_host->imageView());
     if (dlg.exec() == 11) {
@@ -58,22 +64,22 @@ void QuickFocusRun::run(bool point)
 {
     QPointer<VXDeviceCommand> cmd = m_host->command();
     const QByteArray value = point ? QStringLiteral("%1X%2Y").arg(m_x).arg(m_y).toLatin1() : QByteArray("1");
-    const int interval = cmd->imageParams().nInterval;
+    const int interval = cmd->images().imageParams().nInterval;
     const int limit = QuickSettingsWidget::runTimings().focusLimitMs;
     QPointer<QuickFocusRun> self(this);
     m_jobIdle = false;
-    cmd->processAsync(
+    cmd->queue().processAsync(
         [point, value, interval, limit](VXDeviceCommandPtr c) -> VXJobResult {
             VXJobResult map{{QStringLiteral("result"), "0"}, {QStringLiteral("FOCPOS"), "0"}};
             if (!c || !quickRunSend(c, point ? "@FOCPOT" : "@FOCAUT", value))
                 return map;
-            c->fetchImage(false, false, false);
+            c->images().fetchImage(false, false, false);
             QElapsedTimer imageTimer, overall;
             imageTimer.start();
             overall.start();
             // Closing the studio stops the model: the loop ends then instead of at its limit.
             do {
-                if (!c || c->isDeviceRemoved() || c->isStopping())
+                if (!c || c->capabilities().isDeviceRemoved() || c->isStopping())
                     return map;
                 QByteArray state;
                 if (quickRunSend(c, "@FOCQAT", "*", &state)) {
@@ -82,7 +88,7 @@ void QuickFocusRun::run(bool point)
                     if (!number)
                         return map;
                     if (done == 0) {
-                        c->fetchImage(false, false, false);
+                        c->images().fetchImage(false, false, false);
                         QByteArray position;
                         if (quickRunSend(c, "@FOCPOS", "*", &position)) {
                             map[QStringLiteral("result")] = "1";
@@ -94,10 +100,10 @@ void QuickFocusRun::run(bool point)
                 if (imageTimer.elapsed() < interval) {
                     QThread::msleep(25);
                 } else {
-                    c->fetchImage(false, false, false);
+                    c->images().fetchImage(false, false, false);
                     imageTimer.restart();
                 }
-            } while (overall.elapsed() <= limit && c && !c->isDeviceRemoved());
+            } while (overall.elapsed() <= limit && c && !c->capabilities().isDeviceRemoved());
             return map;
         },
         [self](VXDeviceCommandPtr c, VXJobResult result) {
@@ -122,19 +128,19 @@ void QuickFocusRun::onFinished(VXDeviceCommandPtr cmd, const VXJobResult &result
     }
     const QString text = QString::number(result.value(QStringLiteral("FOCPOS")).toInt());
     const int lib = m_host->currentConfigLibId();
-    if (lib == m_host->currentSettingsId() || cmd->isSupportMPCQL0()) {
+    if (lib == m_host->currentSettingsId() || cmd->capabilities().isSupportMPCQL0()) {
         ChangedCmdInfo info;
         info.cmd = QStringLiteral("FOCPOS");
         info.value = text;
         QVector<ChangedCmdInfo> records{info};
-        cmd->loadPropertyInfos(records);
+        cmd->pages().loadPropertyInfos(records);
         _struResultUserDatas none;
-        cmd->setCmdValues(records, none, nullptr, true);
+        cmd->edits().setCmdValues(records, none, nullptr, true);
     }
-    if (ConfigLib *own = cmd->configLib(lib))
+    if (ConfigLib *own = cmd->journal().configLib(lib))
         own->setValue(QStringLiteral("FOCPOS"), text, true);
     if (VXSettings::instance()->value(QStringLiteral("check"), QStringLiteral("FOCPOS"), QStringLiteral("1")).toString().toInt() == 0) {
-        const QMap<int, ConfigLib *> libs = cmd->configLibs();
+        const QMap<int, ConfigLib *> libs = cmd->journal().configLibs();
         for (auto it = libs.constBegin(); it != libs.constEnd(); ++it) {
             if (it.key() != lib)
                 it.value()->setValue(QStringLiteral("FOCPOS"), text, true);

@@ -7,8 +7,13 @@
 #include "quicksettingswidget.h"
 #include "resultoutputtestwidget.h"
 #include "toolbuttoniconandarrow.h"
+#include "vxdevicecapabilities.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
+#include "vxdeviceimages.h"
+#include "vxdevicequeue.h"
+#include "vxdevicevalues.h"
+#include "vxeditjournal.h"
 #include "vxsettings.h"
 #include "vxtr.h"
 #include "vxuihelper.h"
@@ -37,7 +42,7 @@ void QuickReadTests::waitWhileProcessing(VXDeviceCommand *cmd, int ms, QElapsedT
     while (clock.elapsed() < ms) {
         if ((a && *a) || (b && *b))
             return;
-        if (!cmd->processOnce(timer, statistics))
+        if (!cmd->queue().processOnce(timer, statistics))
             QThread::msleep(20);
     }
 }
@@ -68,7 +73,7 @@ bool QuickReadTests::begin(const char *tool, const char *stopKey, int paneMode, 
     m_host->setToolsEnabled(QLatin1String(tool), false, propertyEnabled);
     m_host->testPane()->testMode = paneMode;
     m_host->connector()->setResultMode(resultMode);
-    cmd->stopImageFetching();
+    cmd->queue().stopImageFetching();
     if (m_host->perfPane())
         m_host->perfPane()->resetStatistics();
     m_host->testPane()->resetCounters();
@@ -79,8 +84,8 @@ void QuickReadTests::finish(const char *tool, const char *startKey, bool exTest)
 {
     // The run began with play stopped and ends so.
     if (QPointer<VXDeviceCommand> cmd = m_host->command()) {
-        cmd->stopImageFetching();
-        cmd->clearRequests();
+        cmd->queue().stopImageFetching();
+        cmd->queue().clearRequests();
     }
     m_host->clearDeviceStatistics();
     m_host->setToolsEnabled(QLatin1String(tool), true, true);
@@ -117,21 +122,22 @@ void QuickReadTests::toggleTest()
     QPointer<VXDeviceCommand> cmd = m_host->command();
     const int libIdx = readSettingInt("test", "configLibIndex", "255");
     QString libParam = QStringLiteral("0A0B");
-    if (cmd->configLib(libIdx))
+    if (cmd->journal().configLib(libIdx))
         libParam = QStringLiteral("1A%1B").arg(libIdx + 1);
     else if (libIdx == -1)
         libParam = QStringLiteral("2A0B");
     int offset = readSettingInt("test", "timeOffset", "3000");
     m_autoTrigger = readSettingInt("test", "autoTrigger", "0");
-    if (offset > 0 && offset == cmd->getEditedValueString(QStringLiteral("ORTSET")).toInt())
+    if (offset > 0
+        && offset == cmd->journal().getEditedValueString(QStringLiteral("ORTSET")).toInt())
         offset += 500;
-    const int interval = cmd->imageParams().nInterval;
+    const int interval = cmd->images().imageParams().nInterval;
     const bool statistics = m_host->perfPane() != nullptr;
     const bool autoTrigger = m_autoTrigger != 0;
     QPointer<QuickReadTests> self(this);
     QPointer<ResultOutputTestWidget> pane(m_host->testPane());
     const std::shared_ptr<QuickRunState> run = m_host->runState();
-    cmd->processAsync(
+    cmd->queue().processAsync(
         [run, pane, libParam, offset, interval, statistics, autoTrigger](VXDeviceCommandPtr c) -> VXJobResult {
             if (!c || run->pageGone || !quickRunSend(c, "@TESLIB", libParam.toLatin1()))
                 return {{QStringLiteral("result"), "0"}};
@@ -144,7 +150,7 @@ void QuickReadTests::toggleTest()
             });
             QElapsedTimer imageTimer, cycle;
             imageTimer.start();
-            while (!run->pageGone && !run->testIdle && !c->isDeviceRemoved()) {
+            while (!run->pageGone && !run->testIdle && !c->capabilities().isDeviceRemoved()) {
                 if (!autoTrigger)
                     quickRunSend(c, "@TESSEN", "1");
                 cycle.start();
@@ -162,7 +168,7 @@ void QuickReadTests::toggleTest()
                 }
                 cycle.restart();
                 if (imageTimer.elapsed() >= interval) {
-                    c->fetchImage(false, false, false);
+                    c->images().fetchImage(false, false, false);
                     imageTimer.restart();
                 }
             }
@@ -183,14 +189,15 @@ void QuickReadTests::toggleTestEx()
     QPointer<VXDeviceCommand> cmd = m_host->command();
     const int n = readSettingInt("TestEx", "NumberOfTimes", "3000");
     // The reader ends the run itself after n reads: the count goes into the start command.
-    const QString param = cmd->configLib(lib) ? QStringLiteral("0A%1B%2C").arg(lib + 1).arg(n)
-                                              : QStringLiteral("1A0B%1C").arg(n);
-    const bool ccfbml = cmd->isCmdSupported(QStringLiteral("CCFBML"));
+    const QString param = cmd->journal().configLib(lib)
+        ? QStringLiteral("0A%1B%2C").arg(lib + 1).arg(n)
+        : QStringLiteral("1A0B%1C").arg(n);
+    const bool ccfbml = cmd->values().isCmdSupported(QStringLiteral("CCFBML"));
     const QByteArray matching = readSettingInt("TestEx", "MatchingLevel", "0") == 1 ? "1" : "0";
     const QuickRunTimings t = QuickSettingsWidget::runTimings();
     QPointer<QuickReadTests> self(this);
     const std::shared_ptr<QuickRunState> run = m_host->runState();
-    cmd->processAsync(
+    cmd->queue().processAsync(
         [run, param, ccfbml, matching, t](VXDeviceCommandPtr c) -> VXJobResult {
             if (!c || run->pageGone)
                 return {{QStringLiteral("result"), "0"}};
@@ -205,18 +212,18 @@ void QuickReadTests::toggleTestEx()
             QElapsedTimer query, imageTimer;
             query.start();
             imageTimer.start();
-            while (!run->pageGone && !run->testIdle && !c->isDeviceRemoved()) {
+            while (!run->pageGone && !run->testIdle && !c->capabilities().isDeviceRemoved()) {
                 if (query.elapsed() > t.stateQueryMs) {
                     QByteArray state;
                     if (quickRunSend(c, "@TESQST", "*", &state) && state.toInt() != 1)
                         break;
                     query.restart();
                 }
-                if (!c->processOnce(imageTimer, false))
+                if (!c->queue().processOnce(imageTimer, false))
                     QThread::msleep(10);
             }
             quickRunSend(c, "@TESSEN", "0");
-            if (!run->pageGone && !c->isDeviceRemoved() && !run->testIdle)
+            if (!run->pageGone && !c->capabilities().isDeviceRemoved() && !run->testIdle)
                 VXUIHelper::nonBlockingWait(t.tailMs, &run->testIdle);
             return {{QStringLiteral("result"), "1"}};
         },
@@ -233,13 +240,13 @@ void QuickReadTests::toggleTriggerTest()
     m_host->runState()->triggerCount = 0;
     QPointer<VXDeviceCommand> cmd = m_host->command();
     const int n = readSettingInt("TestTrigger", "NumberOfTimes", "3000");
-    const bool ccfbml = cmd->isCmdSupported(QStringLiteral("CCFBML"));
+    const bool ccfbml = cmd->values().isCmdSupported(QStringLiteral("CCFBML"));
     const QByteArray matching = readSettingInt("TestTrigger", "MatchingLevel", "0") == 1 ? "1" : "0";
     const QuickRunTimings t = QuickSettingsWidget::runTimings();
     QPointer<QuickReadTests> self(this);
     QPointer<VXDeviceConnector> connector = m_host->connector();
     const std::shared_ptr<QuickRunState> run = m_host->runState();
-    cmd->processAsync(
+    cmd->queue().processAsync(
         [run, connector, n, ccfbml, matching, t](VXDeviceCommandPtr c) -> VXJobResult {
             if (!c || run->pageGone)
                 return {{QStringLiteral("result"), "0"}};
@@ -250,7 +257,8 @@ void QuickReadTests::toggleTriggerTest()
             qint64 timeout = 2000;
             QElapsedTimer trigger, imageTimer;
             imageTimer.start();
-            while (!run->pageGone && !run->testIdle && !c->isDeviceRemoved() && (n < 1 || run->triggerCount < n)) {
+            while (!run->pageGone && !run->testIdle && !c->capabilities().isDeviceRemoved()
+                && (n < 1 || run->triggerCount < n)) {
                 if (!armed) {
                     c->onModelThread([connector] {
                         if (connector)
@@ -271,11 +279,11 @@ void QuickReadTests::toggleTriggerTest()
                 if (count != lastCount)
                     armed = false;
                 lastCount = count;
-                if (!c->processOnce(imageTimer, false))
+                if (!c->queue().processOnce(imageTimer, false))
                     QThread::msleep(10);
             }
             quickRunSend(c, "@SCNITG", "0");
-            if (!run->pageGone && !c->isDeviceRemoved() && !run->testIdle)
+            if (!run->pageGone && !c->capabilities().isDeviceRemoved() && !run->testIdle)
                 VXUIHelper::nonBlockingWait(t.tailMs, &run->testIdle);
             return {{QStringLiteral("result"), "1"}};
         },
@@ -321,7 +329,7 @@ void QuickReadTests::addResults(QList<STRU_TEST_RESULT_INFO> list, bool bHasBQ)
         // The image of that read, once, while the run lasts: results that come in after its
         // end ask for none, and no polling outlives the run.
         if (QPointer<VXDeviceCommand> cmd = m_host->command())
-            cmd->requestReadImage();
+            cmd->queue().requestReadImage();
     }
     passCounters();
 }

@@ -6,7 +6,14 @@
 #include "quicksettingswidget.h"
 #include "selflearningform.h"
 #include "toolbuttoniconandarrow.h"
+#include "vxdevicecapabilities.h"
 #include "vxdevicecommand.h"
+#include "vxdeviceimages.h"
+#include "vxdevicequeue.h"
+#include "vxdevicesync.h"
+#include "vxdevicevalues.h"
+#include "vxeditjournal.h"
+#include "vxsavesequence.h"
 #include "vxsplit.h"
 #include "vxtr.h"
 #include "vxuihelper.h"
@@ -21,15 +28,15 @@ QuickSelfLearning::QuickSelfLearning(QuickRunHost *host, QObject *parent) : QObj
 
 void QuickSelfLearning::load(VXDeviceCommand *cmd)
 {
-    m_initialParams = cmd->getThirdValueString(QStringLiteral("ATLSTP"));
-    m_params = cmd->getValueString(QStringLiteral("ATLSTP"));
-    m_ranges = cmd->getOriginalValueString(QStringLiteral("ATLSTP"));
-    m_settable = cmd->isCmdSupported(QStringLiteral("ATLPAS"));
+    m_initialParams = cmd->values().getThirdValueString(QStringLiteral("ATLSTP"));
+    m_params = cmd->values().getValueString(QStringLiteral("ATLSTP"));
+    m_ranges = cmd->values().getOriginalValueString(QStringLiteral("ATLSTP"));
+    m_settable = cmd->values().isCmdSupported(QStringLiteral("ATLPAS"));
 }
 
 void QuickSelfLearning::takeImportedParams(VXDeviceCommand *cmd)
 {
-    m_params = cmd->getEditedValueString(QStringLiteral("ATLPAS"));
+    m_params = cmd->journal().getEditedValueString(QStringLiteral("ATLPAS"));
 }
 
 bool QuickSelfLearning::isIdle() const { return m_host->runState()->learningIdle; }
@@ -104,12 +111,12 @@ void QuickSelfLearning::toggle()
     applyConfigLib();
     m_host->runState()->learningIdle = false;
     const QByteArray params = m_params.toLatin1();
-    const bool progress = cmd->isCmdSupported(QStringLiteral("ATLQPR"));
-    const int interval = cmd->imageParams().nInterval;
+    const bool progress = cmd->values().isCmdSupported(QStringLiteral("ATLQPR"));
+    const int interval = cmd->images().imageParams().nInterval;
     const QuickRunTimings t = QuickSettingsWidget::runTimings();
     QPointer<QuickSelfLearning> self(this);
     const std::shared_ptr<QuickRunState> run = m_host->runState();
-    cmd->processAsync(
+    cmd->queue().processAsync(
         [run, params, progress, interval, t](VXDeviceCommandPtr c) -> VXJobResult {
             VXJobResult map{{QStringLiteral("result"), "1"},
                             {QStringLiteral("BarcodeCntUser"), "0"},
@@ -119,12 +126,12 @@ void QuickSelfLearning::toggle()
             const auto showProgress = [run](int value) {
                 run->toPage([value](QuickSettingsWidget *page) { emit page->OnSignalSelfLearningProgress(value); });
             };
-            c->saveChangedCmd(QStringLiteral("MPCADD"), nullptr, true);
+            c->saveSequence().saveChangedCmd(QStringLiteral("MPCADD"), nullptr, true);
             if (progress)
                 showProgress(0);
             if (!quickRunSend(c, "@ATLSTP", params))
                 return map;
-            c->fetchImage(false, false, true);
+            c->images().fetchImage(false, false, true);
             VXUIHelper::nonBlockingWait(t.learningStartWaitMs, &run->learningIdle);
             if (run->learningIdle) {
                 quickRunSend(c, "@ATLSOP", QByteArray());
@@ -142,18 +149,19 @@ void QuickSelfLearning::toggle()
                 if (quickRunSend(c, "@ATLQLS", QByteArray(), &answer)) {
                     status = answer.toInt();
                     if (status == 2) {
-                        c->fetchImage(false, false, false);
+                        c->images().fetchImage(false, false, false);
                         break;
                     }
                     if (status == 1 || status == 3 || status == 4)
                         break;
                 }
                 if (imageTimer.elapsed() >= interval) {
-                    c->fetchImage(false, false, false);
+                    c->images().fetchImage(false, false, false);
                     imageTimer.restart();
                 }
                 QThread::msleep(50);
-                if (run->pageGone || c->isDeviceRemoved() || run->learningIdle || c->isStopping())
+                if (run->pageGone || c->capabilities().isDeviceRemoved() || run->learningIdle
+                    || c->isStopping())
                     break;
             }
             if (run->pageGone || run->learningIdle)
@@ -168,10 +176,10 @@ void QuickSelfLearning::toggle()
                     map[QStringLiteral("BarcodeCnt")] = count(counts.value(QStringLiteral("A")));
                 }
             }
-            c->syncSettingsEx(true, false);
+            c->sync().syncSettingsEx(true, false);
             c->onModelThread([c] {
                 if (c)
-                    c->clearChangedCmds();
+                    c->journal().clearChangedCmds();
             });
             if (progress && !run->pageGone)
                 showProgress(100);
@@ -202,7 +210,7 @@ void QuickSelfLearning::onFinished(VXDeviceCommandPtr cmd, const VXJobResult &re
     const int found = result.value(QStringLiteral("BarcodeCnt")).toInt();
     const QString error = tr_("#IDS_SelfLearningError_Tips").arg(user).arg(found);
     const bool countsDiffer = user != found && user >= 1 && found >= 1;
-    const bool libs = cmd && cmd->isSupportMPCADD();
+    const bool libs = cmd && cmd->capabilities().isSupportMPCADD();
     QString message;
     switch (outcome) {
     case 1:
@@ -222,8 +230,9 @@ void QuickSelfLearning::onFinished(VXDeviceCommandPtr cmd, const VXJobResult &re
             message = tr_("#IDS_SelfLearning_Success");
         } else {
             const int id = m_host->currentConfigLibId();
-            const QString name = id == m_host->currentSettingsId() ? tr_("#IDS_CurrentConfigLib")
-                                                                    : cmd->configLibName(id);
+            const QString name = id == m_host->currentSettingsId()
+                ? tr_("#IDS_CurrentConfigLib")
+                : cmd->journal().configLibName(id);
             message = tr_("#IDS_SelfLearning_Success_Result").arg(name);
         }
         break;

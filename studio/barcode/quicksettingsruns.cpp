@@ -28,8 +28,10 @@
 #include "toolbuttoniconandarrow.h"
 #include "vxbqwidget.h"
 #include "vxdatastreamparser.h"
+#include "vxdevicecapabilities.h"
 #include "vxdevicecommand.h"
 #include "vxdevicequeue.h"
+#include "vxdevicevalues.h"
 #include "vxi18nutil.h"
 #include "vxnotifier.h"
 #include "vxsettings.h"
@@ -88,7 +90,7 @@ void QuickSettingsWidget::OnBtnToolClicked()
         }
     } else if (name == QLatin1String("Id_Tool_Play")) {
         if (!m_playing) {
-            cmd->stopImageFetching();
+            cmd->queue().stopImageFetching();
             m_playing = true;
             button->setChecked(true);
             button->setText(stopText("#IDS_StopPaly"));
@@ -116,7 +118,7 @@ void QuickSettingsWidget::onArrow(const QString &name)
         return;
     if (name == QLatin1String("Id_Tool_AutoFocus")) {
         AutoFocusSettingDlg dlg(nullptr);
-        dlg.init(cmd->incqfeLevel() == 0);
+        dlg.init(cmd->capabilities().incqfeLevel() == 0);
         const int result = dlg.exec();
         if (result == 10)
             m_focus->startAuto();
@@ -132,7 +134,7 @@ void QuickSettingsWidget::onArrow(const QString &name)
     } else if (name == QLatin1String("Id_Tool_TestEx") || name == QLatin1String("Id_Tool_Trigger")) {
         const bool ex = name == QLatin1String("Id_Tool_TestEx");
         TestExSettingsDlg dlg(QLatin1String(ex ? "TestEx" : "TestTrigger"),
-                              cmd->isCmdSupported(QStringLiteral("CCFBML")), nullptr);
+                              cmd->values().isCmdSupported(QStringLiteral("CCFBML")), nullptr);
         if (dlg.exec() == QDialog::Accepted) {
             if (ex)
                 m_readTests->toggleTestEx();
@@ -168,7 +170,7 @@ bool QuickSettingsWidget::startMonitor(QToolButton *button, const QString &text)
     // Sent from the GUI thread, which keeps processing events while it waits.
     const bool ok = send(cmd, "@SCNMTR", "1") && cmd;
     if (ok) {
-        cmd->stopImageFetching();
+        cmd->queue().stopImageFetching();
         if (m_checkMonitorState) {
             m_monitorTimer->stop();
             m_monitorTimer->start(runTimings().monitorPollMs);
@@ -190,9 +192,9 @@ bool QuickSettingsWidget::stopPlayMonitor(QToolButton *button)
     if (!cmd)
         return false;
     m_playing = false;
-    cmd->clearRequests();
+    cmd->queue().clearRequests();
     if (m_monitoring) {
-        cmd->processAsync(
+        cmd->queue().processAsync(
             [](VXDeviceCommandPtr c) {
                 if (c)
                     send(c, "@SCNMTR", "0");

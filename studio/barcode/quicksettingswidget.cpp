@@ -27,8 +27,13 @@
 #include "usbdevicemanager.h"
 #include "vxbqwidget.h"
 #include "vxdatastreamparser.h"
+#include "vxdevicecapabilities.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
+#include "vxdeviceimages.h"
+#include "vxdevicevalues.h"
+#include "vxeditjournal.h"
+#include "vxeditsender.h"
 #include "vxhostwindow.h"
 #include "vxi18nutil.h"
 #include "vxnotifier.h"
@@ -114,7 +119,7 @@ QPointer<VXDeviceCommand> QuickSettingsWidget::command() const
 bool QuickSettingsWidget::hasCmd(const char *cmd) const
 {
     QPointer<VXDeviceCommand> c = command();
-    return c && c->isCmdSupported(QLatin1String(cmd));
+    return c && c->values().isCmdSupported(QLatin1String(cmd));
 }
 
 void QuickSettingsWidget::initUi()
@@ -279,7 +284,9 @@ void QuickSettingsWidget::initUi()
     auto *frame = qobject_cast<BCodeEditFrame *>(parent());
     QPointer<VXDeviceConnector> connector = frame ? frame->connector() : QPointer<VXDeviceConnector>();
     QPointer<VXDeviceCommand> cmd = connector ? connector->command() : QPointer<VXDeviceCommand>();
-    m_gradingSupported = cmd && (cmd->isCmdSupported(QStringLiteral("INCCQP")) || cmd->isCmdSupported(QStringLiteral("INCCQS")));
+    m_gradingSupported = cmd
+        && (cmd->values().isCmdSupported(QStringLiteral("INCCQP"))
+            || cmd->values().isCmdSupported(QStringLiteral("INCCQS")));
     auto clearImage = [this] {
         m_view->clearImage();
         m_view->loadDeviceImageSettings();
@@ -302,8 +309,9 @@ void QuickSettingsWidget::initUi()
     m_resultTabs->setCurrentWidget(m_output);
     addStrip(m_output->initToolBar());
     if (connector && cmd) {
-        connector->setConfigLibNames(cmd->configLibNames(), cmd->isSupportMPCQL0());
-        if (cmd->hasDBGCNT()) {
+        connector->setConfigLibNames(
+            cmd->journal().configLibNames(), cmd->capabilities().isSupportMPCQL0());
+        if (cmd->capabilities().hasDBGCNT()) {
             m_perf = new PerfAnalysisWidget;
             m_resultTabs->addTab(container(m_resultTabs, "widgetPerf", m_perf), tr_("#IDS_PerfAnalysis"));
             connect(m_perf, &PerfAnalysisWidget::onSignalReset, this, [this] {
@@ -320,11 +328,12 @@ void QuickSettingsWidget::initUi()
             });
             addStrip(m_perf->toolButtonsWidget());
         }
-        if (cmd->isCmdSupported(QStringLiteral("SCNITG")) || cmd->isCmdSupported(QStringLiteral("TESSRN"))) {
+        if (cmd->values().isCmdSupported(QStringLiteral("SCNITG"))
+            || cmd->values().isCmdSupported(QStringLiteral("TESSRN"))) {
             auto *ex = new ResultOutputTestExWidget(m_resultTabs);
             ex->setDataSource(cmd, connector->deviceInfo(QStringLiteral("Device Type")).isEmpty());
             m_test = ex;
-        } else if (cmd->isCmdSupported(QStringLiteral("TESLIB"))) {
+        } else if (cmd->values().isCmdSupported(QStringLiteral("TESLIB"))) {
             m_test = new ResultOutputTestWidget(m_resultTabs);
         }
         if (m_test) {
@@ -335,7 +344,7 @@ void QuickSettingsWidget::initUi()
             connect(m_test, &ResultOutputBaseWidget::btnClearCliked, this, clearImage);
             addStrip(m_test->initToolBar());
         }
-        if (cmd->isSupportMPCADD())
+        if (cmd->capabilities().isSupportMPCADD())
             connect(cmd.data(), &VXDeviceCommand::MPCADDImportChangeUI, this, &QuickSettingsWidget::onConfigLibChanged);
     }
     connect(m_resultTabs, &QTabWidget::currentChanged, this, [this](int index) {
@@ -372,7 +381,8 @@ void QuickSettingsWidget::initUi()
         if (index != 0 || !m_connector)
             return;
         QPointer<VXDeviceCommand> c = command();
-        setConfigLibAreaVisible(c && c->isSupportMPCADD() && !c->isFlowMode());
+        setConfigLibAreaVisible(
+            c && c->capabilities().isSupportMPCADD() && !c->edits().isFlowMode());
     });
     connect(m_btnEnable, &QToolButton::clicked, this, [this] {
         QPointer<VXDeviceCommand> c = command();
@@ -451,7 +461,7 @@ bool QuickSettingsWidget::init(QPointer<VXDeviceConnector> connector, const QVar
                      << connect(cmd.data(), &VXDeviceCommand::signal_ImportResultSpecialCmds, this,
                                 &QuickSettingsWidget::onSlotImportResultSpecialCmds);
     m_card->setConnector(connector);
-    if (!cmd->isCmdSupported(QStringLiteral("IMGGET")) || connector->isOffLine()) {
+    if (!cmd->values().isCmdSupported(QStringLiteral("IMGGET")) || connector->isOffLine()) {
         m_view->hide();
         m_docked->setMaximumHeight(16777215);
     } else {
@@ -462,16 +472,16 @@ bool QuickSettingsWidget::init(QPointer<VXDeviceConnector> connector, const QVar
     {
         const QSignalBlocker block(m_chooser);
         m_chooser->clear();
-        if (cmd->isSupportMPCQL0())
+        if (cmd->capabilities().isSupportMPCQL0())
             m_chooser->addItem(tr_("#IDS_CurrentConfigLib"), m_currentSettingsId);
-        const QMap<int, QString> names = cmd->configLibNames();
+        const QMap<int, QString> names = cmd->journal().configLibNames();
         for (auto it = names.constBegin(); it != names.constEnd(); ++it)
             m_chooser->addItem(it.value(), it.key());
-        if (cmd->isFlowMode()) {
+        if (cmd->edits().isFlowMode()) {
             m_chooser->setCurrentIndex(m_chooser->count() - 1);
             m_libArea->hide();
         }
-        if (!cmd->isSupportMPCADD())
+        if (!cmd->capabilities().isSupportMPCADD())
             m_libArea->hide();
     }
     buildToolBar();
@@ -520,8 +530,8 @@ void QuickSettingsWidget::buildToolBar()
     if (!cmd)
         return;
     const bool offline = m_connector->isOffLine();
-    const bool images = cmd->isSupportGetImage();
-    if (cmd->getOriginalValue(QStringLiteral("SCNMTR")).isEmpty()) {
+    const bool images = cmd->capabilities().isSupportGetImage();
+    if (cmd->values().getOriginalValue(QStringLiteral("SCNMTR")).isEmpty()) {
         auto *b = addTool("Id_Tool_Play", "#IDS_StartPaly", false);
         b->setCheckable(true);
         b->setEnabled(images);
@@ -532,9 +542,9 @@ void QuickSettingsWidget::buildToolBar()
     }
     if (!offline && hasCmd("FOCAUT"))
         addTool("Id_Tool_AutoFocus", "#IDS_AutoFocus", hasCmd("FOCPOT"));
-    if (!offline && !cmd->getOriginalValue(QStringLiteral("ATLSTP")).isEmpty())
+    if (!offline && !cmd->values().getOriginalValue(QStringLiteral("ATLSTP")).isEmpty())
         addTool("Id_Tool_SelfLearning", "#IDS_StartLearning", true);
-    const bool testable = !offline && !cmd->isComType0();
+    const bool testable = !offline && !cmd->capabilities().isComType0();
     bool plainTest = false;
     if (testable && hasCmd("TESSRN")) {
         addTool("Id_Tool_TestEx", "#IDS_StartDebug", true);
@@ -570,8 +580,9 @@ void QuickSettingsWidget::onConfigLibChanged()
     QPointer<VXDeviceCommand> cmd = command();
     QString title;
     if (id != m_currentSettingsId) {
-        title = tr_(cmd && cmd->isFlowMode() ? "#IDS_FlowModeSettings" : "#IDS_ConfigLibSettings");
-        const bool buttons = cmd && cmd->configLibCount() >= 2;
+        title = tr_(
+            cmd && cmd->edits().isFlowMode() ? "#IDS_FlowModeSettings" : "#IDS_ConfigLibSettings");
+        const bool buttons = cmd && cmd->journal().configLibCount() >= 2;
         m_btnEnable->setVisible(buttons);
         m_btnRename->setVisible(buttons);
     } else {
@@ -591,7 +602,7 @@ void QuickSettingsWidget::onConfigLibChanged()
 void QuickSettingsWidget::setConfigLibAreaVisible(bool show)
 {
     QPointer<VXDeviceCommand> cmd = command();
-    if (cmd && cmd->configLibCount() < 2)
+    if (cmd && cmd->journal().configLibCount() < 2)
         show = false;
     m_libArea->setVisible(show);
 }
@@ -613,8 +624,8 @@ void QuickSettingsWidget::updatePropertyTabs()
     } else if (currentAt < 0) {
         QPointer<VXDeviceCommand> cmd = command();
         const char *title = currentConfigLibId() == m_currentSettingsId ? "#IDS_CurrentSettings"
-                            : (cmd && cmd->isFlowMode())               ? "#IDS_FlowModeSettings"
-                                                                       : "#IDS_ConfigLibSettings";
+            : (cmd && cmd->edits().isFlowMode())                        ? "#IDS_FlowModeSettings"
+                                                                        : "#IDS_ConfigLibSettings";
         m_propertyTabs->insertTab(0, m_currentBox, tr_(title));
         m_propertyTabs->setCurrentIndex(0);
     }
@@ -659,7 +670,7 @@ void QuickSettingsWidget::renameConfigLib()
     ConfigLibRenameDlg dlg(cmd, id, nullptr);
     if (dlg.exec() != QDialog::Accepted || !dlg.isNameChanged() || !cmd)
         return;
-    ConfigLib *lib = cmd->configLib(id);
+    ConfigLib *lib = cmd->journal().configLib(id);
     if (!lib)
         return;
     lib->setValue(QStringLiteral("_Name"), dlg.newName(), true);
@@ -729,7 +740,7 @@ void QuickSettingsWidget::selectPageItem(BCodePropertyWidget *page, const VXPage
 void QuickSettingsWidget::setToolsEnabled(const QString &keep, bool enabled, bool propertyEnabled)
 {
     QPointer<VXDeviceCommand> cmd = command();
-    const bool images = cmd && cmd->isSupportGetImage();
+    const bool images = cmd && cmd->capabilities().isSupportGetImage();
     for (ToolButtonIconAndArrow *b : qAsConst(m_buttons)) {
         if (b->objectName() == keep) {
             b->setEnabled(true);
@@ -763,7 +774,7 @@ void QuickSettingsWidget::batBarcodeReceived(QList<STRUCT_BARCODE_INFO> list, bo
                      list.last().strBarcodeTypeDes);
     QPointer<VXDeviceCommand> cmd = command();
     if (m_perf && cmd)
-        cmd->requestStatistics(false);
+        cmd->capabilities().requestStatistics(false);
 }
 
 void QuickSettingsWidget::OnSlotAutoGetAndSaveImage()
@@ -811,7 +822,7 @@ void QuickSettingsWidget::clearDeviceStatistics()
 {
     QPointer<VXDeviceCommand> cmd = command();
     if (m_perf && cmd)
-        cmd->requestStatistics(true);
+        cmd->capabilities().requestStatistics(true);
 }
 
 void QuickSettingsWidget::onSlotImportResultSpecialCmds(QStringList cmds)
@@ -861,7 +872,7 @@ bool QuickSettingsWidget::isBusy()
     if (!m_connector)
         return false;
     QPointer<VXDeviceCommand> cmd = command();
-    return cmd && cmd->isImageRequestRunning();
+    return cmd && cmd->images().isImageRequestRunning();
 }
 
 bool QuickSettingsWidget::stopBusy()

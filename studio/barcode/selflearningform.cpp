@@ -4,7 +4,11 @@
 #include "comboboxex.h"
 #include "toastlabel.h"
 #include "togglebutton.h"
+#include "vxdevicecapabilities.h"
 #include "vxdevicecommand.h"
+#include "vxdevicequeue.h"
+#include "vxdevicevalues.h"
+#include "vxeditjournal.h"
 #include "vxi18nutil.h"
 #include "vxsplit.h"
 #include "vxtr.h"
@@ -58,7 +62,7 @@ SelfLearningForm::SelfLearningForm(QPointer<VXDeviceCommand> command, const QStr
     m_grid->setSpacing(8);
     main->addWidget(content);
 
-    const bool libs = m_command->isSupportMPCADD();
+    const bool libs = m_command->capabilities().isSupportMPCADD();
     addCombo(QStringLiteral("AN"), "#IDS_SelfLearning_Mode",
              {{tr_("#IDS_FastAndIndepth"), 0}, {tr_("#IDS_Fast"), 1}, {tr_("#IDS_Indepth"), 2}});
     // The mode list is refilled from the range, each value named from the same list.
@@ -103,11 +107,11 @@ SelfLearningForm::SelfLearningForm(QPointer<VXDeviceCommand> command, const QStr
         p->applyRange = [combo, cmd, libs](int from, int to) {
             combo->clear();
             if (libs) {
-                if (cmd && cmd->isSupportMPCQL0())
+                if (cmd && cmd->capabilities().isSupportMPCQL0())
                     combo->addItem(tr_("#IDS_CurrentConfigLib"), 0);
                 if (cmd) {
                     int position = 1;
-                    const QMap<int, QString> names = cmd->configLibNames();
+                    const QMap<int, QString> names = cmd->journal().configLibNames();
                     for (auto it = names.constBegin(); it != names.constEnd(); ++it)
                         combo->addItem(QString::number(it.key()), position++);
                 }
@@ -330,16 +334,17 @@ void SelfLearningForm::saveToDevice()
     if (!m_command)
         return;
     QByteArray answer;
-    const EDataResult result = m_command->sendCommand(DataProtocolShort, QStringLiteral("@ATLPAS"), answer,
-                                                      text.toUtf8());
+    const EDataResult result = m_command->queue().sendCommand(
+        DataProtocolShort, QStringLiteral("@ATLPAS"), answer, text.toUtf8());
     if (result != DataResultAck) {
         ToastLabel::toast(this, tr_("#IDS_Save_Failed"), 3000, 12);
         return;
     }
     ToastLabel::toast(this, tr_("#IDS_Save_Success"), 3000, 12);
     m_current = text;
-    if (m_command && m_command->updateTagValue(QStringLiteral("ATLPAS"), answer + char(0x06)))
-        m_command->removeChangedCmd(QStringLiteral("ATLPAS"));
+    if (m_command
+        && m_command->values().updateTagValue(QStringLiteral("ATLPAS"), answer + char(0x06)))
+        m_command->journal().removeChangedCmd(QStringLiteral("ATLPAS"));
     accept();
     setResult(10);
 }

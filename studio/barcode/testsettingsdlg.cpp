@@ -2,7 +2,9 @@
 
 #include "comboboxex.h"
 #include "spinboxex.h"
+#include "vxdevicecapabilities.h"
 #include "vxdevicecommand.h"
+#include "vxeditjournal.h"
 #include "vxi18nutil.h"
 #include "vxsettings.h"
 #include "vxtr.h"
@@ -91,10 +93,10 @@ void TestSettingsForm::load()
 {
     comboConfigLib->clear();
     if (m_command) {
-        if (m_command->isSupportMPCQL0())
+        if (m_command->capabilities().isSupportMPCQL0())
             comboConfigLib->addItem(tr_("#IDS_CurrentConfigLib"), 255);
-        if (m_command->isSupportMPCADD()) {
-            const QMap<int, QString> names = m_command->configLibNames();
+        if (m_command->capabilities().isSupportMPCADD()) {
+            const QMap<int, QString> names = m_command->journal().configLibNames();
             for (auto it = names.constBegin(); it != names.constEnd(); ++it)
                 comboConfigLib->addItem(it.value(), it.key());
             comboConfigLib->addItem(tr_("#IDS_LoopConfigLib_ExcludCurrent"), -1);

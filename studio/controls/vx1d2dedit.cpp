@@ -4,6 +4,9 @@
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
 #include "vxdevicecontext.h"
+#include "vxdevicepages.h"
+#include "vxdevicevalues.h"
+#include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
 #include "vxpropertywidget.h"
 #include "vxtr.h"
@@ -356,7 +359,8 @@ QWidget *VXCodeItem::openPopup(const QPoint &globalPos)
     popup->setTitle(name());
     if (m_command) {
         VXPropertyValue scratch;
-        if (_tagVXPropertyInfo *info = m_command->loadBarcodePages(m_pageFile, &scratch, objectName()))
+        if (_tagVXPropertyInfo *info
+            = m_command->pages().loadBarcodePages(m_pageFile, &scratch, objectName()))
             popup->propertyWidget()->setProperty(info, m_values);
     }
     popup->popupAt(globalPos);
@@ -467,7 +471,7 @@ void VXCodeSettingWidget::loadCodes(QPointer<VXDeviceCommand> command, const QSt
     setObjectName(pageFile);
     // One read gives every cell's values: a page filter per cell would read the file again.
     VXPropertyValue all;
-    _tagVXPropertyInfo *info = command->loadBarcodePages(pageFile, &all);
+    _tagVXPropertyInfo *info = command->pages().loadBarcodePages(pageFile, &all);
     if (!info)
         return;
     if (!m_shelf)
@@ -486,7 +490,7 @@ void VXCodeSettingWidget::loadCodes(QPointer<VXDeviceCommand> command, const QSt
         // The box has no caption of its own: its tip says what ticking it does.
         cell->setBoxTip(
             tr_("#IDS_ReadCode_Tip").arg(page->displayName).toHtmlEscaped());
-        if (!command->isCmdSupported(page->id)) {
+        if (!command->values().isCmdSupported(page->id)) {
             cell->setUnknown();
         }
         VXPropertyValue values;

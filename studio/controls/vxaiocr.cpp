@@ -4,6 +4,7 @@
 #include "toastlabel.h"
 #include "vxdevicecommand.h"
 #include "vxdevicecontext.h"
+#include "vxdevicevalues.h"
 #include "vxhostwindow.h"
 #include "vxnotifier.h"
 #include "vxpropertyinfo.h"
@@ -313,7 +314,8 @@ void VXAIOCR::setValue(const QVariant &value)
 bool VXAIOCR::init(QWidget *parent)
 {
     if (const QPointer<VXDeviceCommand> command = VXDeviceContext::commandOf(this)) {
-        if (!m_config.readServiceCatalogue(command->getOriginalValueString(QStringLiteral("SOPQDB"))))
+        if (!m_config.readServiceCatalogue(
+                command->values().getOriginalValueString(QStringLiteral("SOPQDB"))))
             return false;
     }
     m_container = new QWidget(parent);

@@ -3,6 +3,8 @@
 #include "controlslogging.h"
 #include "vxdevicecommand.h"
 #include "vxdevicecontext.h"
+#include "vxdevicepages.h"
+#include "vxdevicevalues.h"
 #include "vxpropertyinfo.h"
 
 #include <QDebug>
@@ -39,16 +41,17 @@ void OCRWidget::init(const QString &id)
     const QPointer<VXDeviceCommand> command = VXDeviceContext::commandOf(this);
     if (!command)
         return;
-    m_capability.readOcrTypeCapability(command->getOriginalValueString(QStringLiteral("SOPQAO")));
+    m_capability.readOcrTypeCapability(
+        command->values().getOriginalValueString(QStringLiteral("SOPQAO")));
     setObjectName(id);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
-    _tagVXPropertyInfo *info = command->loadResourcePage(QStringLiteral("AIOCR"), id);
+    _tagVXPropertyInfo *info = command->pages().readBarcodePageSet(QStringLiteral("AIOCR"), id);
     if (!info)
         return;
-    m_current.decodeOcrValue(command->getValueString(id));
-    m_defaults.readOcrTypeCapability(command->getThirdValueString(id));
+    m_current.decodeOcrValue(command->values().getValueString(id));
+    m_defaults.readOcrTypeCapability(command->values().getThirdValueString(id));
     QMap<QString, QString> current = m_current.values;
     current.insert(m_capability.typeKey, m_capability.typeCodeOf(m_current.typeName));
     VXPropertyValue tree;
@@ -206,7 +209,7 @@ void VXAIOCR_SOPCAO::restoreValue(bool notify)
 bool VXAIOCR_SOPCAO::init(QWidget *parent)
 {
     if (const QPointer<VXDeviceCommand> command = VXDeviceContext::commandOf(this)) {
-        if (command->getOriginalValueString(QStringLiteral("SOPQAO")).isEmpty())
+        if (command->values().getOriginalValueString(QStringLiteral("SOPQAO")).isEmpty())
             return false;
     }
     m_container = new QWidget(parent);

@@ -3,6 +3,7 @@
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
 #include "vxdevicecontext.h"
+#include "vxdevicequeue.h"
 #include "vxpropertyinfo.h"
 #include "vxstyle.h"
 
@@ -46,8 +47,8 @@ void VXButtonGetText::onGetTextClicked()
     const QPointer<VXButtonGetText> self(this);
     QByteArray answer;
     // The wait turns the event loop: the page may close meanwhile.
-    const EDataResult result = m_connector->command()->sendCommand(DataProtocolShort, m_item->id, answer,
-                                                                   QByteArray(), nullptr, 60000);
+    const EDataResult result = m_connector->command()->queue().sendCommand(
+        DataProtocolShort, m_item->id, answer, QByteArray(), nullptr, 60000);
     if (!self || !m_text)
         return;
     if (result == DataResultAck) {

@@ -3,6 +3,9 @@
 #include "controlslogging.h"
 #include "vxdevicecommand.h"
 #include "vxdevicecontext.h"
+#include "vxdevicepages.h"
+#include "vxdevicevalues.h"
+#include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
 #include "vxtr.h"
 
@@ -94,7 +97,7 @@ void CmdEditWidget::init(const QString &id, const QString &split, const QString 
     const QPointer<VXDeviceCommand> model = VXDeviceContext::commandOf(this);
     if (!model)
         return;
-    const QString rangeText = model->getOriginalValueString(id);
+    const QString rangeText = model->values().getOriginalValueString(id);
     if (rangeText.isEmpty() || !setupMarkers(rangeText, split, format))
         return;
     setObjectName(id);
@@ -103,10 +106,11 @@ void CmdEditWidget::init(const QString &id, const QString &split, const QString 
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
     const CmdFieldList rangeFields = parseSegment(m_format.readableRange(rangeText));
-    const QStringList defaults = m_format.segments(model->getThirdValueString(id));
-    const QStringList currents = m_format.segments(model->getValueString(id));
+    const QStringList defaults = m_format.segments(model->values().getThirdValueString(id));
+    const QStringList currents = m_format.segments(model->values().getValueString(id));
     for (int i = 0; i < currents.size(); ++i) {
-        _tagVXPropertyInfo *pageSet = model->loadResourcePage(QStringLiteral("CmdEdit Settings"), id);
+        _tagVXPropertyInfo *pageSet
+            = model->pages().readBarcodePageSet(QStringLiteral("CmdEdit Settings"), id);
         if (!pageSet)
             continue;
         const CmdFieldList currentFields = parseSegment(currents.at(i));

@@ -4,6 +4,8 @@
 #include "vxcqdtpspages.h"
 #include "vxdevicecommand.h"
 #include "vxdevicecontext.h"
+#include "vxdevicepages.h"
+#include "vxdevicevalues.h"
 #include "vxpropertyinfo.h"
 
 #include <QDebug>
@@ -24,12 +26,12 @@ void CQDTPSWidget::init(const QString &id)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
-    _tagVXPropertyInfo *info = command->loadResourcePage(QStringLiteral("CQDTPS"), id);
+    _tagVXPropertyInfo *info = command->pages().readBarcodePageSet(QStringLiteral("CQDTPS"), id);
     if (!info)
         return;
-    m_range.parse(command->getOriginalValueString(id));
-    const bool current = m_current.parse(command->getValueString(id));
-    m_defaults.parse(command->getThirdValueString(id));
+    m_range.parse(command->values().getOriginalValueString(id));
+    const bool current = m_current.parse(command->values().getValueString(id));
+    m_defaults.parse(command->values().getThirdValueString(id));
     m_readOnly = !current || m_current.isEmpty();
     VXPropertyValue tree;
     prepareCQDTPSPages(info, tree, m_range.values, m_defaults.values, m_current.values, m_returnTypes);

@@ -7,6 +7,9 @@
 #include "vxconfiglibpage.h"
 #include "vxdevicecommand.h"
 #include "vxdevicecontext.h"
+#include "vxdevicequeue.h"
+#include "vxeditsender.h"
+#include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
 #include "vxpropertywidget.h"
 #include "vxstyle.h"
@@ -118,10 +121,11 @@ void VXDefaultButton::onClicked()
             if (self && control)
                 control->setValue(value);
         });
-        command->setCmdValue(entry, callbacks, lib);
+        command->edits().setCmdValue(entry, callbacks, lib);
     }
     if (!changes.isEmpty())
-        command->processAsync(VXJobContext{nullptr, true}, sendDefaults(changes), VXContextCallback());
+        command->queue().processAsync(
+            VXJobContext { nullptr, true }, sendDefaults(changes), VXContextCallback());
     if (m_label && m_label->objectName() == QLatin1String("DFMDEF"))
         restoreDataFormats(command);
 }
@@ -160,9 +164,10 @@ void VXDefaultButton::restoreDataFormats(QPointer<VXDeviceCommand> command)
     // Both commands wait in the event loop: the page (and this button) may close meanwhile.
     const QPointer<VXDefaultButton> self(this);
     QByteArray answer;
-    if (!command || command->sendCommand(DataProtocolShort, QStringLiteral("DFMQFA"), answer, QByteArray(), nullptr,
-                                         60000)
-                        != DataResultAck)
+    if (!command
+        || command->queue().sendCommand(
+               DataProtocolShort, QStringLiteral("DFMQFA"), answer, QByteArray(), nullptr, 60000)
+            != DataResultAck)
         return;
     if (!self || !command)
         return;
@@ -178,7 +183,8 @@ void VXDefaultButton::restoreDataFormats(QPointer<VXDeviceCommand> command)
     // "@DFMCAL,ADD<form>": the list rides behind the command so the answer is looked up
     // under DFMCAL; the bytes on the wire are the same.
     const QByteArray add = form.isEmpty() ? QByteArray() : QByteArray(",ADD") + form.toUtf8();
-    if (command->sendCommand(DataProtocolShort, QStringLiteral("@DFMCAL"), answer, add, nullptr, 60000)
+    if (command->queue().sendCommand(
+            DataProtocolShort, QStringLiteral("@DFMCAL"), answer, add, nullptr, 60000)
         != DataResultAck)
         return;
     if (!self)
@@ -205,6 +211,6 @@ VXJobFunction VXDefaultButton::sendDefaults(const QVector<ChangedCmdInfo> &chang
 {
     return [changes](VXDeviceCommandPtr model) {
         QStringList failed;
-        return vxJobDone(model && model->applyCmdInfos(changes, failed));
+        return vxJobDone(model && model->edits().applyImportedCmds(changes, failed));
     };
 }

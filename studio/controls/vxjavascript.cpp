@@ -2,6 +2,7 @@
 
 #include "controlslogging.h"
 #include "vxdevicecommand.h"
+#include "vxdevicevalues.h"
 #include "vxjs.h"
 #include "vxqsciscintilla.h"
 #include "vxdevicecontext.h"
@@ -91,9 +92,9 @@ bool VXJavaScript::init(QWidget *parent)
     const QPointer<VXDeviceCommand> command = VXDeviceContext::commandOf(this);
     if (!command)
         return false;
-    QByteArray answer = command->getOriginalValue(QStringLiteral("SCRQFN"));
+    QByteArray answer = command->values().getOriginalValue(QStringLiteral("SCRQFN"));
     if (answer.isEmpty())
-        answer = command->getOriginalValue(QStringLiteral("SCRQAA"));
+        answer = command->values().getOriginalValue(QStringLiteral("SCRQAA"));
     const QStringList names = QString::fromUtf8(answer).split(QLatin1Char('|'));
     const JsCheck &js = jsCheck();
     if (js.unregisterAll) {

@@ -4,6 +4,8 @@
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
 #include "vxdevicecontext.h"
+#include "vxdevicevalues.h"
+#include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
 #include "vxtr.h"
 
@@ -28,7 +30,10 @@ bool VXLedControl::init(QWidget *parent)
     auto *layout = new QVBoxLayout(container);
     layout->setContentsMargins(0, 0, 0, 0);
     bool ok = false;
-    int type = QString::fromUtf8(connector->command()->getOriginalValue(QStringLiteral("ILLTYP"))).trimmed().toInt(&ok);
+    int type = QString::fromUtf8(
+        connector->command()->values().getOriginalValue(QStringLiteral("ILLTYP")))
+                   .trimmed()
+                   .toInt(&ok);
     if (!ok)
         type = -1;
     bool offered = true;

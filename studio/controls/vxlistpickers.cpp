@@ -2,6 +2,7 @@
 
 #include "vxdeviceconfigs.h"
 #include "vxdevicecommand.h"
+#include "vxeditjournal.h"
 #include "vxedittohex.h"
 #include "vxfieldtexts.h"
 #include "vxi18nutil.h"
@@ -184,7 +185,8 @@ void QRCBWCWidget::fillList(QListWidget *list, const QString &text)
 void QRCBWCWidget::readCandidates()
 {
     const QPointer<VXDeviceCommand> model = VXDeviceContext::commandOf(this);
-    fillList(m_candidates, model ? model->getEditedValueString(QStringLiteral("QRCURD")) : QString());
+    fillList(m_candidates,
+        model ? model->journal().getEditedValueString(QStringLiteral("QRCURD")) : QString());
 }
 
 void QRCBWCWidget::addCandidate(int row)

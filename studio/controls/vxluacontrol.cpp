@@ -2,6 +2,8 @@
 
 #include "luasyntax.h"
 #include "vxdevicecommand.h"
+#include "vxdevicevalues.h"
+#include "vxi18nutil.h"
 #include "vxqsciscintilla.h"
 #include "vxdevicecontext.h"
 #include "vxedittohex.h"
@@ -36,11 +38,12 @@ bool VXLuaControl::init(QWidget *parent)
     const QPointer<VXDeviceCommand> command = VXDeviceContext::commandOf(this);
     if (!command)
         return false;
-    const QByteArray limit = command->getOriginalValue(QStringLiteral("LUAQAS"));
+    const QByteArray limit = command->values().getOriginalValue(QStringLiteral("LUAQAS"));
     if (!limit.isEmpty())
         m_limit = limit.trimmed().toInt();
-    const QStringList names =
-        QString::fromUtf8(command->getOriginalValue(QStringLiteral("LUAQAA"))).split(QLatin1Char('|'));
+    const QStringList names
+        = QString::fromUtf8(command->values().getOriginalValue(QStringLiteral("LUAQAA")))
+              .split(QLatin1Char('|'));
     return build(parent, names, new QsciLexerLua);
 }
 

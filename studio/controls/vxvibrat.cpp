@@ -4,6 +4,9 @@
 #include "vxcustomspinbox.h"
 #include "vxdevicecommand.h"
 #include "vxdevicecontext.h"
+#include "vxdevicequeue.h"
+#include "vxdevicevalues.h"
+#include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
 #include "vxtr.h"
 
@@ -66,8 +69,8 @@ void VXVIBRAT::onSetClicked()
         return;
     const QByteArray strength = QByteArray::number(m_spin->value());
     QByteArray answer;
-    const EDataResult result = command->sendCommand(DataProtocolShort, QLatin1Char('@') + m_item->id, answer,
-                                                    strength, nullptr, 60000);
+    const EDataResult result = command->queue().sendCommand(
+        DataProtocolShort, QLatin1Char('@') + m_item->id, answer, strength, nullptr, 60000);
     if (result != DataResultAck) {
         VXDeviceContext::notify(this, QStringLiteral("#IDS_CmdSave_Fail"));
         return;
@@ -75,5 +78,5 @@ void VXVIBRAT::onSetClicked()
     // The device holds the new strength now: the model follows, so an export or a
     // comparison writes what the device has. The page itself does not change.
     if (command)
-        command->updateTagValue(m_item->id, strength + char(DataResultAck));
+        command->values().updateTagValue(m_item->id, strength + char(DataResultAck));
 }

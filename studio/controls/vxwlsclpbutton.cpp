@@ -4,6 +4,7 @@
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
 #include "vxdevicecontext.h"
+#include "vxdevicequeue.h"
 #include "vxhostwindow.h"
 #include "vxnotifier.h"
 #include "vxpropertyinfo.h"
@@ -39,7 +40,7 @@ void VXWLSCLPButton::onClicked()
         return;
     VXNotifier::showWaitting(QString(), QString());
     const QPointer<VXWLSCLPButton> self(this);
-    command->processAsync(
+    command->queue().processAsync(
         [id = m_item->id](QPointer<VXDeviceCommand> cmd) { return runCommand(cmd, id); },
         [self](QPointer<VXDeviceCommand> cmd, const QMap<QString, QByteArray> &result) {
             if (self)
@@ -57,7 +58,8 @@ QMap<QString, QByteArray> VXWLSCLPButton::runCommand(QPointer<VXDeviceCommand> c
     QByteArray answer;
     // A connector already gone counts as a lost connection, not as a refusal.
     int error = command->connector() ? 0 : -1;
-    const EDataResult r = command->sendCommand(DataProtocolShort, QLatin1Char('@') + id, answer, QByteArray(), &error, 60000);
+    const EDataResult r = command->queue().sendCommand(
+        DataProtocolShort, QLatin1Char('@') + id, answer, QByteArray(), &error, 60000);
     result.insert(QStringLiteral("result"), QByteArray::number(int(r)));
     result.insert(QStringLiteral("error"), QByteArray::number(error));
     return result;

@@ -6,6 +6,10 @@
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
 #include "vxdevicecontext.h"
+#include "vxdevicescripts.h"
+#include "vxdevicevalues.h"
+#include "vxeditjournal.h"
+#include "vxi18nutil.h"
 #include "vxlicensecode.h"
 #include "vxpropertyinfo.h"
 #include "vxstyle.h"
@@ -55,10 +59,10 @@ bool VXDataFormat::init(QWidget *parent)
     if (connector) {
         m_command = connector->command();
         if (m_command) {
-            m_slotList = m_command->getThirdValueString(QStringLiteral("DFMQFA"));
+            m_slotList = m_command->values().getThirdValueString(QStringLiteral("DFMQFA"));
             if (m_slotList.isEmpty())
-                m_slotList = m_command->getValueString(QStringLiteral("DFMQCU"));
-            m_value = m_command->currentDataFormats();
+                m_slotList = m_command->values().getValueString(QStringLiteral("DFMQCU"));
+            m_value = m_command->scripts().currentDataFormats();
         }
     }
     return VXControlBase::init(parent);
@@ -80,8 +84,8 @@ void VXDataFormat::setValue(const QVariant &value)
     if (inFrame()) {
         if (!m_command)
             return;
-        const QVariant pending = m_command->getChangedValue(QStringLiteral("DFMADD"));
-        m_value = pending.isNull() ? m_command->currentDataFormats() : pending.toString();
+        const QVariant pending = m_command->journal().getChangedValue(QStringLiteral("DFMADD"));
+        m_value = pending.isNull() ? m_command->scripts().currentDataFormats() : pending.toString();
         VXControlBase::setValue(m_value);
         return;
     }
@@ -105,7 +109,8 @@ QVariant VXDataFormat::text() const
 bool VXDataFormat::isValueChanged(const QVariant &value) const
 {
     if (inFrame() && m_command)
-        return normalizedFormats(m_command->currentDataFormats()) != normalizedFormats(value.toString());
+        return normalizedFormats(m_command->scripts().currentDataFormats())
+            != normalizedFormats(value.toString());
     return VXControlBase::isValueChanged(value);
 }
 

@@ -4,6 +4,10 @@
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
 #include "vxdevicecontext.h"
+#include "vxdevicequeue.h"
+#include "vxdevicevalues.h"
+#include "vxeditjournal.h"
+#include "vxi18nutil.h"
 #include "vxnotifier.h"
 #include "vxpropertyinfo.h"
 #include "vxtr.h"
@@ -108,8 +112,9 @@ bool VXLicenseCode::init(QWidget *parent)
     QPointer<VXDeviceCommand> command;
     if (liveCommand(nullptr, &command) && command) {
         // The reader's own limit, but never beyond what the three-digit payload count carries.
-        m_maxLength = qMin(decimalOrZero(command->getOriginalValueString(QStringLiteral("DLPQSZ"))),
-                           LicenseCodeTables::MaxValueLength);
+        m_maxLength = qMin(
+            decimalOrZero(command->values().getOriginalValueString(QStringLiteral("DLPQSZ"))),
+            LicenseCodeTables::MaxValueLength);
         m_maxLength = qMax(0, m_maxLength);
     }
     return VXControlBase::init(parent);
@@ -168,9 +173,9 @@ void VXLicenseCode::updateValue(bool notify)
         bool barcodeFrame = false;
         QPointer<VXDeviceCommand> command;
         if (liveCommand(&barcodeFrame, &command) && barcodeFrame && command
-            && command->getValueString(kCmd) == QLatin1String("0000")) {
+            && command->values().getValueString(kCmd) == QLatin1String("0000")) {
             // Back to what the cleared reader holds: no edit is left to send.
-            command->removeChangedCmd(kCmd);
+            command->journal().removeChangedCmd(kCmd);
             return;
         }
     }
@@ -202,7 +207,7 @@ bool VXLicenseCode::isValueChanged(const QVariant &value) const
     const bool live = liveCommand(&barcodeFrame, &command);
     if (barcodeFrame) {
         if (live && command)
-            reference = command->getValueString(kCmd);
+            reference = command->values().getValueString(kCmd);
     } else {
         reference = m_value;
     }
@@ -248,9 +253,10 @@ void VXLicenseCode::clearFields()
     VXNotifier::showWaitting(QString(), QString(), nullptr, nullptr);
     // The completion reaches the control only while it lives: the page may close meanwhile.
     const QPointer<VXLicenseCode> self(this);
-    command->processAsync(&VXLicenseCode::clearDeviceJob, [self](VXDeviceCommandPtr cmd, VXJobResult result) {
-        onClearDeviceResult(self, cmd, result);
-    });
+    command->queue().processAsync(
+        &VXLicenseCode::clearDeviceJob, [self](VXDeviceCommandPtr cmd, VXJobResult result) {
+            onClearDeviceResult(self, cmd, result);
+        });
 }
 
 VXJobResult VXLicenseCode::clearDeviceJob(VXDeviceCommandPtr command)
@@ -259,11 +265,13 @@ VXJobResult VXLicenseCode::clearDeviceJob(VXDeviceCommandPtr command)
     if (!command)
         return result;
     QByteArray answer;
-    if (command->sendCommand(DataProtocolShort, QStringLiteral("@DLPCLR"), answer, QByteArray(), nullptr, 60000)
+    if (command->queue().sendCommand(
+            DataProtocolShort, QStringLiteral("@DLPCLR"), answer, QByteArray(), nullptr, 60000)
         != DataResultAck)
         return result;
     answer.clear();
-    if (command->sendCommand(DataProtocolShort, QStringLiteral("@DLPSET"), answer, QByteArrayLiteral("*"), nullptr, 60000)
+    if (command->queue().sendCommand(DataProtocolShort, QStringLiteral("@DLPSET"), answer,
+            QByteArrayLiteral("*"), nullptr, 60000)
         != DataResultAck)
         return result;
     // The answer goes into the tag list on the GUI thread (completion), where the model's
@@ -278,7 +286,8 @@ void VXLicenseCode::onClearDeviceResult(QPointer<VXLicenseCode> control, VXDevic
 {
     const bool ok = result.contains(QStringLiteral("result")) && result.value(QStringLiteral("result")).toInt() != 0;
     if (ok && command)
-        command->updateTagValue(kCmd, result.value(QStringLiteral("response")) + char(0x06));
+        command->values().updateTagValue(
+            kCmd, result.value(QStringLiteral("response")) + char(0x06));
     if (!command || !control) {
         VXNotifier::closeWaitting();
         return;
@@ -287,7 +296,7 @@ void VXLicenseCode::onClearDeviceResult(QPointer<VXLicenseCode> control, VXDevic
         const QString response = QString::fromLatin1(result.value(QStringLiteral("response")));
         control->resetSelection();
         control->m_value = response;
-        command->removeChangedCmd(kCmd);
+        command->journal().removeChangedCmd(kCmd);
         control->updateLabel(response);
         VXNotifier::closeWaitting();
         return;

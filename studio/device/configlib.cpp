@@ -6,6 +6,7 @@
 #include "vxdevicevalues.h"
 #include "vxeditjournal.h"
 #include "vxeditsender.h"
+#include "vxi18nutil.h"
 #include "vxtr.h"
 
 #include <QtEndian>

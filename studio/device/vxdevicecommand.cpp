@@ -224,16 +224,6 @@ void VXDeviceCommand::setRfidDevice(bool rfid)
     m_immediate = !rfid;
 }
 
-QString VXDeviceCommand::normalizeConfigLibValue(const QString &text)
-{
-    return m_journal->normalizeConfigLibValue(text);
-}
-
-bool VXDeviceCommand::settleEdits(int timeoutMs)
-{
-    return m_edits->settleEdits(timeoutMs);
-}
-
 void VXDeviceCommand::slot_ResultProcessing(bool bRet, QByteArray byteResponse,
                                             _struResultUserDatas struUserData)
 {

@@ -10,9 +10,12 @@
 #include "vxdevicecommand.h"
 #include "vxdeviceconfigs.h"
 #include "vxdevicekit.h"
+#include "vxdevicequeue.h"
 #include "vxdeviceresource.h"
 #include "vxdeviceservice.h"
 #include "vxdeviceservices.h"
+#include "vxdevicesync.h"
+#include "vxdevicevalues.h"
 #include "vxjson.h"
 #include "vxsettings.h"
 #include "vxuihelper.h"
@@ -233,8 +236,8 @@ void VXDeviceConnector::createConsumerThread()
             &VXDeviceConnector::batTestResultReceived);
     connect(m_consumer, &VXBarcodeConsumerThread::tagsReceived, this, &VXDeviceConnector::tagsReceived);
     m_consumer->parser().hasBQ = m_command
-        && (m_command->isCmdSupported(QStringLiteral("INCCQP"))
-            || m_command->isCmdSupported(QStringLiteral("INCCQS")));
+        && (m_command->values().isCmdSupported(QStringLiteral("INCCQP"))
+            || m_command->values().isCmdSupported(QStringLiteral("INCCQS")));
     applyRfidFlag();
     applyOwnerIdentity();
     refreshFilterList();
@@ -247,11 +250,14 @@ void VXDeviceConnector::refreshFilterList()
     if (!m_consumer)
         return;
     QList<QByteArray> filters;
-    if (m_command && m_command->getValueString(QStringLiteral("NGRENA")) == QLatin1String("1")) {
-        const QByteArray ng = QByteArray::fromHex(m_command->getValue(QStringLiteral("NGRSET")));
+    if (m_command
+        && m_command->values().getValueString(QStringLiteral("NGRENA")) == QLatin1String("1")) {
+        const QByteArray ng
+            = QByteArray::fromHex(m_command->values().getValue(QStringLiteral("NGRSET")));
         filters.append(ng);
-        if (m_command->getValueString(QStringLiteral("TSUENA")) == QLatin1String("1"))
-            filters.append(ng + QByteArray::fromHex(m_command->getValue(QStringLiteral("TSUSET"))));
+        if (m_command->values().getValueString(QStringLiteral("TSUENA")) == QLatin1String("1"))
+            filters.append(
+                ng + QByteArray::fromHex(m_command->values().getValue(QStringLiteral("TSUSET"))));
     }
     m_consumer->parser().setFilterList(filters);
 }
@@ -667,10 +673,10 @@ void VXDeviceConnector::rereadSettings()
     qCDebug(lcDevice) << "VXDeviceConnector::rereadSettings..." << m_deviceId;
     auto dropped = std::make_shared<QStringList>();
     QPointer<VXDeviceConnector> self(this);
-    m_command->processAsync(
+    m_command->queue().processAsync(
         [dropped](VXDeviceCommandPtr model) {
             VXJobResult result;
-            if (model && model->rereadAfterReconnect(dropped.get()))
+            if (model && model->sync().rereadAfterReconnect(dropped.get()))
                 result.insert(QStringLiteral("ok"), QByteArrayLiteral("1"));
             return result;
         },

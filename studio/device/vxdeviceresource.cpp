@@ -1,5 +1,7 @@
 #include "vxdeviceresource.h"
 
+#include "vxdevicepages.h"
+#include "vxdevicesync.h"
 #include "vxfilewrite.h"
 
 #include "devicelogging.h"

@@ -7,6 +7,7 @@
 // overlaid by the values the page's controls show now.
 
 #include "vxdevicecommand.h"
+#include "vxeditjournal.h"
 #include "vxpropertywidget.h"
 
 template<class Record>
@@ -22,7 +23,7 @@ STUDIO_DEVICE_EXPORT bool isVisibleOnDevicePage(
         return false;
     QMap<QString, QVariant> values;
     if (model) {
-        const QVariantMap device = model->getEditedValues(links);
+        const QVariantMap device = model->journal().getEditedValues(links);
         for (auto it = device.constBegin(); it != device.constEnd(); ++it)
             values.insert(it.key(), it.value());
     }

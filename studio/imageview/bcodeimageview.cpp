@@ -1,6 +1,13 @@
 #include "bcodeimageview.h"
 #include "bcodeimageview_p.h"
 #include "imageviewlogging.h"
+#include "vxdevicecapabilities.h"
+#include "vxdeviceimages.h"
+#include "vxdevicepages.h"
+#include "vxdevicequeue.h"
+#include "vxdevicevalues.h"
+#include "vxeditjournal.h"
+#include "vxeditsender.h"
 #include "vxtr.h"
 
 #include "bcodeimagewall.h"
@@ -52,7 +59,7 @@ QMap<QString, QByteArray> fetchInto(const std::shared_ptr<BCodeImageFetchState> 
     QByteArray image, ext;
     bool ok = false;
     if (command)
-        ok = command->getImage(image, ext, nullptr, lastDecode);
+        ok = command->images().getImage(image, ext, nullptr, lastDecode);
     QImage picture;
     if (ok && !image.isEmpty())
         picture.loadFromData(image);
@@ -344,7 +351,7 @@ bool BCodeImageViewPrivate::setDeviceCommand(QPointer<VXDeviceCommand> command)
         connect(command, &VXDeviceCommand::signal_ImageData, this, &BCodeImageViewPrivate::OnImageReceived);
         m_imageWidget->setDeviceCommand(command);
     }
-    const VXSplit size(command->getOriginalValueString(QStringLiteral("IMGGWH")), false);
+    const VXSplit size(command->values().getOriginalValueString(QStringLiteral("IMGGWH")), false);
     size.toInt(QStringLiteral("W"), m_currImageWidth);
     size.toInt(QStringLiteral("H"), m_currImageHeight);
     refreshToolBar(true);
@@ -355,10 +362,11 @@ bool BCodeImageViewPrivate::setDeviceCommand(QPointer<VXDeviceCommand> command)
 
 void BCodeImageViewPrivate::loadDeviceImageSettings()
 {
-    if (!deviceCommand || !deviceCommand->isCmdSupported(QStringLiteral("IMGGWH")))
+    if (!deviceCommand || !deviceCommand->values().isCmdSupported(QStringLiteral("IMGGWH")))
         return;
     int width = 0, height = 0;
-    const VXSplit size(deviceCommand->getOriginalValueString(QStringLiteral("IMGGWH")), false);
+    const VXSplit size(
+        deviceCommand->values().getOriginalValueString(QStringLiteral("IMGGWH")), false);
     size.toInt(QStringLiteral("W"), width);
     size.toInt(QStringLiteral("H"), height);
     const QStringList stored = VXSettings::instance()
@@ -404,7 +412,8 @@ void BCodeImageViewPrivate::refreshToolBar(bool)
         int maxCount = 1;
         if (mode == 3) {
             maxCount = 10;
-            const QString stored = deviceCommand->getOriginalValueString(QStringLiteral("CADMRI"));
+            const QString stored
+                = deviceCommand->values().getOriginalValueString(QStringLiteral("CADMRI"));
             const int s = stored.indexOf(QLatin1Char('S'));
             if (s >= 0) {
                 const QString head = stored.left(s);
@@ -431,12 +440,13 @@ void BCodeImageViewPrivate::refreshToolBar(bool)
         connect(b, &QAbstractButton::clicked, this, action);
         return b;
     };
-    const bool live = !deviceCommand->getOriginalValue(QStringLiteral("SCNMTR")).isEmpty()
-        && deviceCommand->isSupportGetImage();
+    const bool live = !deviceCommand->values().getOriginalValue(QStringLiteral("SCNMTR")).isEmpty()
+        && deviceCommand->capabilities().isSupportGetImage();
     static const QStringList triggerModes{QStringLiteral("0"),  QStringLiteral("1"),  QStringLiteral("4"),
                                           QStringLiteral("7"),  QStringLiteral("12"), QStringLiteral("17"),
                                           QStringLiteral("18"), QStringLiteral("19")};
-    const bool trigger = triggerModes.contains(deviceCommand->getValueString(QStringLiteral("SCNMOD")));
+    const bool trigger
+        = triggerModes.contains(deviceCommand->values().getValueString(QStringLiteral("SCNMOD")));
     if (!playing) {
         ToolButtonEx *save = makeToolButton("save", "#IDS_SaveImage");
         save->setParent(m_toolBar);
@@ -539,7 +549,8 @@ void BCodeImageViewPrivate::showExposurePanel(bool show)
     }
     placeExposurePanel();
     const bool blocked = m_exposureSlider->blockSignals(true);
-    m_exposureSlider->setValue(toInt(deviceCommand->getEditedValue(QStringLiteral("EXPLUM"))));
+    m_exposureSlider->setValue(
+        toInt(deviceCommand->journal().getEditedValue(QStringLiteral("EXPLUM"))));
     m_exposureSlider->blockSignals(blocked);
     m_exposurePanel->show();
     m_exposurePanel->raise();
@@ -643,7 +654,7 @@ int BCodeImageViewPrivate::imageFormat() const
 {
     if (!deviceCommand)
         return 0;
-    const QString v = deviceCommand->getThirdValueString(QStringLiteral("IMGFMT"));
+    const QString v = deviceCommand->values().getThirdValueString(QStringLiteral("IMGFMT"));
     if (v.isEmpty() || v == QLatin1String("MONO") || v == QLatin1String("0"))
         return 0;
     if (v == QLatin1String("YUV420") || v == QLatin1String("1"))
@@ -655,7 +666,8 @@ void BCodeImageViewPrivate::updateDeviceImageSize()
 {
     int devW = 0, devH = 0;
     if (deviceCommand) {
-        const VXSplit size(deviceCommand->getOriginalValueString(QStringLiteral("IMGGWH")), false);
+        const VXSplit size(
+            deviceCommand->values().getOriginalValueString(QStringLiteral("IMGGWH")), false);
         size.toInt(QStringLiteral("W"), devW);
         size.toInt(QStringLiteral("H"), devH);
     }
@@ -677,7 +689,8 @@ void BCodeImageViewPrivate::tellImageNotShown()
 {
     int width = 0, height = 0;
     if (deviceCommand) {
-        const VXSplit size(deviceCommand->getOriginalValueString(QStringLiteral("IMGGWH")), false);
+        const VXSplit size(
+            deviceCommand->values().getOriginalValueString(QStringLiteral("IMGGWH")), false);
         size.toInt(QStringLiteral("W"), width);
         size.toInt(QStringLiteral("H"), height);
     }
@@ -698,7 +711,7 @@ void BCodeImageViewPrivate::getImage()
     fetchIdle = false;
     const std::shared_ptr<BCodeImageFetchState> state = m_fetch;
     QPointer<BCodeImageViewPrivate> self(this);
-    deviceCommand->processAsync(
+    deviceCommand->queue().processAsync(
         [state](VXDeviceCommandPtr command) { return fetchInto(state, command, false); },
         [self](VXDeviceCommandPtr, QMap<QString, QByteArray> result) {
             if (self)
@@ -713,12 +726,12 @@ void BCodeImageViewPrivate::fetchDecodeImage()
     if (!fetchIdle || !deviceCommand)
         return;
     if (VXSettings::localSetting(QStringLiteral("autoSaveImage")) != QLatin1String("1")
-        || !deviceCommand->isCmdSupported(QStringLiteral("IMGTGT")))
+        || !deviceCommand->values().isCmdSupported(QStringLiteral("IMGTGT")))
         return;
     fetchIdle = false;
     const std::shared_ptr<BCodeImageFetchState> state = m_fetch;
     QPointer<BCodeImageViewPrivate> self(this);
-    deviceCommand->processAsync(
+    deviceCommand->queue().processAsync(
         [state](VXDeviceCommandPtr command) { return fetchInto(state, command, true); },
         [self](VXDeviceCommandPtr, QMap<QString, QByteArray> result) {
             if (self)
@@ -754,7 +767,7 @@ void BCodeImageViewPrivate::onFetchDone(bool decodeImage, const QMap<QString, QB
             if (deviceCommand && shown.isValid() && (mode == 1 || mode == 3 || mode == 5 || mode == 6)) {
                 const QVariant value = roiForDevice(mode, shown);
                 if (value.isValid())
-                    deviceCommand->setROIData(mode, value);
+                    deviceCommand->images().setROIData(mode, value);
             }
             appendImageEx(pixmap, image, ext);
             saveDecodeImage(ext);
@@ -780,8 +793,9 @@ void BCodeImageViewPrivate::OnSlotBarcodeImageWidgetMonitor(bool bMonitor, bool 
     playing = bMonitor;
     monitorFlag = bMonitorFlag;
     refreshToolBar(true);
-    if (bMonitor && bMonitorFlag && deviceCommand && deviceCommand->isCmdSupported(QStringLiteral("EXPLUM"))) {
-        const QString len = deviceCommand->getEditedValueString(QStringLiteral("EXPLEN"));
+    if (bMonitor && bMonitorFlag && deviceCommand
+        && deviceCommand->values().isCmdSupported(QStringLiteral("EXPLUM"))) {
+        const QString len = deviceCommand->journal().getEditedValueString(QStringLiteral("EXPLEN"));
         if (len.isEmpty() || len == QLatin1String("1")) {
             showExposurePanel(true);
             return;
@@ -797,7 +811,7 @@ void BCodeImageViewPrivate::playAction()
     imageNotShownTold = false;
     refreshToolBar(true);
     if (deviceCommand) {
-        deviceCommand->startImageFetching();
+        deviceCommand->queue().startImageFetching();
         emit OnSignalBarcodeImageWidgetPlay(true);
     }
 }
@@ -807,7 +821,7 @@ void BCodeImageViewPrivate::stopAction()
     playing = false;
     refreshToolBar(true);
     if (deviceCommand) {
-        deviceCommand->stopImageFetching();
+        deviceCommand->queue().stopImageFetching();
         emit OnSignalBarcodeImageWidgetPlay(false);
     }
 }
@@ -843,7 +857,9 @@ void BCodeImageViewPrivate::createLuminanceSlider()
     m_exposureSlider->setSingleStep(1);
     lay->addWidget(m_exposureSlider);
     QStringList parts;
-    for (const QString &piece : deviceCommand->getOriginalValueString(QStringLiteral("EXPLUM")).split(QLatin1Char('|')))
+    for (const QString &piece : deviceCommand->values()
+                                    .getOriginalValueString(QStringLiteral("EXPLUM"))
+                                    .split(QLatin1Char('|')))
         parts += piece.split(QLatin1Char('-'));
     if (parts.size() >= 2) {
         bool okLow = false, okHigh = false;
@@ -852,7 +868,8 @@ void BCodeImageViewPrivate::createLuminanceSlider()
             m_exposureSlider->setRange(low, high);
     }
     const bool blocked = m_exposureSlider->blockSignals(true);
-    m_exposureSlider->setValue(toInt(deviceCommand->getEditedValue(QStringLiteral("EXPLUM"))));
+    m_exposureSlider->setValue(
+        toInt(deviceCommand->journal().getEditedValue(QStringLiteral("EXPLUM"))));
     m_exposureSlider->blockSignals(blocked);
     m_exposurePanel->hide();
     m_exposurePanel->installEventFilter(this);
@@ -867,9 +884,9 @@ void BCodeImageViewPrivate::sendLuminance()
     info.cmd = QStringLiteral("EXPLUM");
     info.value = m_exposureSlider->value();
     QVector<ChangedCmdInfo> list{info};
-    deviceCommand->loadPropertyInfos(list);
+    deviceCommand->pages().loadPropertyInfos(list);
     _struResultUserDatas callbacks;
-    deviceCommand->setCmdValues(list, callbacks);
+    deviceCommand->edits().setCmdValues(list, callbacks);
 }
 
 void BCodeImageViewPrivate::openImageSettings()

@@ -6,6 +6,9 @@
 #include "imageviewlogging.h"
 #include "sliderex.h"
 #include "vxdevicecommand.h"
+#include "vxdeviceimages.h"
+#include "vxdevicevalues.h"
+#include "vxeditjournal.h"
 #include "vxsplit.h"
 
 #include <QCoreApplication>
@@ -126,7 +129,10 @@ int BCodeImageViewPrivate::codeAreaMode() const
     if (!deviceCommand)
         return 0;
     bool ok = false;
-    const int mode = deviceCommand->getEditedValue(QStringLiteral("CADENA")).trimmed().toInt(&ok, 10);
+    const int mode = deviceCommand->journal()
+                         .getEditedValue(QStringLiteral("CADENA"))
+                         .trimmed()
+                         .toInt(&ok, 10);
     return ok ? mode : 0;
 }
 
@@ -134,7 +140,7 @@ void BCodeImageViewPrivate::applyCodeAreas(bool clearFirst)
 {
     if (!deviceCommand)
         return;
-    const QString device = deviceCommand->getROIData(codeAreaMode());
+    const QString device = deviceCommand->images().getROIData(codeAreaMode());
     if (clearFirst) {
         qCDebug(lcImageView) << "roiData=" << device;
         m_imageWidget->clearROIs();
@@ -153,7 +159,8 @@ bool BCodeImageViewPrivate::deviceRates(double &rateW, double &rateH, int &devW,
     rateH = qApp->property("penHeighRate").toDouble();
     devW = devH = 0;
     if (deviceCommand) {
-        const VXSplit size(deviceCommand->getOriginalValueString(QStringLiteral("IMGGWH")), false);
+        const VXSplit size(
+            deviceCommand->values().getOriginalValueString(QStringLiteral("IMGGWH")), false);
         size.toInt(QStringLiteral("W"), devW);
         size.toInt(QStringLiteral("H"), devH);
     }
@@ -212,7 +219,7 @@ QString BCodeImageViewPrivate::updateCodeAreas(const QString &areas, bool toDevi
     if (!deviceRates(rw, rh, devW, devH))
         return QString();
     const QString result = convertCodeAreas(areas, toDeviceSide, rw, rh, devW, devH,
-                                            toDeviceSide ? deviceCommand->getROIData(codeAreaMode()) : QString());
+        toDeviceSide ? deviceCommand->images().getROIData(codeAreaMode()) : QString());
     qCDebug(lcImageView) << "roiString=" << result;
     return result;
 }
@@ -226,7 +233,7 @@ QRect BCodeImageViewPrivate::toDeviceRect(const QRect &shown)
     const Area edited{shown.left(), shown.top(), shown.right(), shown.bottom()};
     int count = 0;
     QVector<Area> device;
-    parseAreas(deviceCommand->getROIData(codeAreaMode()), count, device);
+    parseAreas(deviceCommand->images().getROIData(codeAreaMode()), count, device);
     Area d;
     if (!device.isEmpty() && toView(device.first(), rw, rh, devW, devH) == edited)
         d = insideDevice(device.first(), devW, devH);
@@ -239,7 +246,7 @@ bool BCodeImageViewPrivate::checkAimPoint(const QRect &deviceRect, QString &area
 {
     if (!deviceCommand)
         return false;
-    const QPoint aim = deviceCommand->referencePoint();
+    const QPoint aim = deviceCommand->images().referencePoint();
     qCDebug(lcImageView) << "inRect=" << deviceRect << "point=" << aim;
     const qint64 px = aim.x(), py = aim.y();
     if (deviceRect.left() <= px && px <= qint64(deviceRect.left()) + deviceRect.width() && deviceRect.top() <= py
@@ -312,7 +319,7 @@ void BCodeImageViewPrivate::OnROIChanged(const QString &toolId, const QVariant &
                 m_imageWidget->setROIs(QVariant(view));
         }
     }
-    deviceCommand->setROIData(mode, value);
+    deviceCommand->images().setROIData(mode, value);
 }
 
 void BCodeImageViewPrivate::OnCmdValueChanged(const QVariantMap &changed, bool)

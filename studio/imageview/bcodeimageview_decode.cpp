@@ -8,6 +8,8 @@
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
 #include "vxdevicekit.h"
+#include "vxdevicevalues.h"
+#include "vxi18nutil.h"
 #include "vxnotifier.h"
 #include "vxsplit.h"
 #include "vxtr.h"
@@ -67,8 +69,9 @@ void BCodeImageViewPrivate::decodeImage()
     QSize deviceSize;
     QString deviceId;
     if (deviceCommand) {
-        if (deviceCommand->isCmdSupported(QStringLiteral("IMGGWH"))) {
-            const VXSplit split(deviceCommand->getOriginalValueString(QStringLiteral("IMGGWH")), false);
+        if (deviceCommand->values().isCmdSupported(QStringLiteral("IMGGWH"))) {
+            const VXSplit split(
+                deviceCommand->values().getOriginalValueString(QStringLiteral("IMGGWH")), false);
             int w = 0, h = 0;
             split.toInt(QStringLiteral("W"), w);
             split.toInt(QStringLiteral("H"), h);
@@ -79,9 +82,10 @@ void BCodeImageViewPrivate::decodeImage()
     }
     QSize size;
     QImage shown;
-    const QByteArray raw = deviceCommand && deviceCommand->isCmdSupported(QStringLiteral("IMGGWH"))
-                               ? localimage::convertFile(file, deviceSize, imageFormat(), size, &shown)
-                               : QByteArray();
+    const QByteArray raw
+        = deviceCommand && deviceCommand->values().isCmdSupported(QStringLiteral("IMGGWH"))
+        ? localimage::convertFile(file, deviceSize, imageFormat(), size, &shown)
+        : QByteArray();
     auto next = [this] {
         ++decodeIndex;
         decodeImage();

@@ -4,6 +4,7 @@
 #include "imageviewlogging.h"
 #include "spinboxex.h"
 #include "vxdevicecommand.h"
+#include "vxdeviceimages.h"
 #include "vxi18nutil.h"
 #include "vxlogineddevicesmanage.h"
 #include "vxsettings.h"
@@ -111,7 +112,7 @@ void GetImageSettingDlg::fill()
 {
     if (!m_command)
         return;
-    const ImageRequestParams p = m_command->imageParams();
+    const ImageRequestParams p = m_command->images().imageParams();
     m_resolution->setText(QStringLiteral("%1x%2").arg(p.nWidth).arg(p.nHeight));
     m_interval->setValue(p.nInterval);
     m_positionRow->setVisible(p.bGliSupported);
@@ -135,7 +136,7 @@ void GetImageSettingDlg::onTypeChanged(int index)
     if (!m_command)
         return;
     const QString value = m_type->itemData(index).toString();
-    const ImageRequestParams p = m_command->imageParams();
+    const ImageRequestParams p = m_command->images().imageParams();
     const QString big = QStringLiteral("255");
     if (value == big && m_lastType != big) {
         fillCombo(m_quality, QStringLiteral("#IDS_CMD_IMGGET_Q"), p.lstBgtQ, p.strQ);
@@ -167,7 +168,7 @@ void GetImageSettingDlg::onPositionChanged(int index)
 {
     if (!m_command)
         return;
-    const ImageRequestParams p = m_command->imageParams();
+    const ImageRequestParams p = m_command->images().imageParams();
     if (m_position->itemData(index).toString() == QLatin1String("1"))
         fillCombo(m_type, QStringLiteral("#IDS_CMD_IMGGET_T"), p.lstGli, p.strGliT);
     else

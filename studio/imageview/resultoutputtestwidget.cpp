@@ -1,7 +1,9 @@
 #include "resultoutputtestwidget.h"
 
 #include "resultoutputtableviewmodel.h"
+#include "vxdevicecapabilities.h"
 #include "vxdevicecommand.h"
+#include "vxeditjournal.h"
 #include "vxi18nutil.h"
 #include "vxtr.h"
 
@@ -183,8 +185,8 @@ void ResultOutputTestExWidget::makeTestRows(const STRU_TEST_RESULT_INFO &r, QLis
             row << QVariant(r.strIP) << QVariant(r.strMAC) << QVariant(r.strSN);
         QString lib;
         if (dataSource) {
-            lib = dataSource->configLibName(c.nLibId - 1);
-            if (lib.isEmpty() && dataSource->isSupportMPCQL0())
+            lib = dataSource->journal().configLibName(c.nLibId - 1);
+            if (lib.isEmpty() && dataSource->capabilities().isSupportMPCQL0())
                 lib = tr_("#IDS_CurrentConfigLib");
         }
         row << QVariant(r.strQuality) << QVariant((!c.strTime.isEmpty() && r.bResult) ? c.strTime : QString())

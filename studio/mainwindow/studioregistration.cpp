@@ -8,7 +8,6 @@
 #include "sendcmddlg.h"
 #include "toolsregistration.h"
 #include "visioneditframe.h"
-#include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
 #include "vxlogineddevicesmanage.h"
 

@@ -1,6 +1,8 @@
 #include "bcodetoolhooks.h"
 
 #include "vxdevicecommand.h"
+#include "vxdevicescripts.h"
+#include "vxeditjournal.h"
 
 namespace {
 BCodeToolHooks &hooks()
@@ -26,10 +28,10 @@ void openSettingCodes(VXDeviceCommand *command, const QString &productName)
         return;
     QList<QPair<QString, QString>> commands;
     if (command) {
-        for (const ChangedCmdInfo &e : command->changedCmds()) {
+        for (const ChangedCmdInfo &e : command->journal().changedCmds()) {
             if (e.cmd == QLatin1String("LUAADD") || e.cmd == QLatin1String("LUAQRY")) {
                 QList<QPair<QString, QByteArray>> pieces;
-                command->makeLuaScriptCmds(e, pieces, false, 256);
+                command->scripts().makeLuaScriptCmds(e, pieces, false, 256);
                 for (const auto &p : qAsConst(pieces))
                     commands.append({p.first, QString::fromUtf8(p.second)});
             } else {

@@ -6,12 +6,19 @@
 #include "devicepaneldialogs.h"
 #include "popuphoverguard.h"
 #include "vxdatastreamframe.h"
+#include "vxdevicecapabilities.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
+#include "vxdevicequeue.h"
+#include "vxdevicevalues.h"
+#include "vxeditjournal.h"
+#include "vxeditsender.h"
 #include "vxhostwindow.h"
 #include "vxnotifier.h"
+#include "vxsavesequence.h"
 #include "vxsearchcmd.h"
 #include "vxsettings.h"
+#include "vxsettingsfile.h"
 #include "vxstyle.h"
 #include "vxtr.h"
 #include "vxuihelper.h"
@@ -90,7 +97,7 @@ bool BCodeToolsWidget::init(QPointer<VXDeviceCommand> command)
     VXUIHelper::clearLayoutWidget(m_buttonLayout);
     while (m_buttonLayout->count() > 0)
         delete m_buttonLayout->takeAt(0);
-    const bool online = !command->isOffline();
+    const bool online = !command->capabilities().isOffline();
     m_buttonLayout->addWidget(createToolButton(QStringLiteral("Id_Btn_ImportCfg"), QStringLiteral("#IDS_ImportConfig")));
     m_buttonLayout->addWidget(createToolButton(QStringLiteral("Id_Btn_ExportCfg"), QStringLiteral("#IDS_ExportConfig")));
     if (online)
@@ -110,7 +117,7 @@ bool BCodeToolsWidget::init(QPointer<VXDeviceCommand> command)
     m_buttonLayout->addStretch(1);
     QPushButton *history = createToolButton(QStringLiteral("Id_Btn_ConfigHistory"), QStringLiteral("#ID_CONFIG_HISTORY"));
     m_buttonLayout->addWidget(history);
-    history->setVisible(!command->changedCmds().isEmpty());
+    history->setVisible(!command->journal().changedCmds().isEmpty());
     connect(command.data(), &VXDeviceCommand::signal_ChangedCmdsHistoryChange, history, &QWidget::setVisible);
     if (online && offersDeviceLog()) {
         QPushButton *log = createToolButton(QStringLiteral("Id_Btn_DeviceLog"), QStringLiteral("#ID_GRPNAME_DBGLVL"));
@@ -156,7 +163,7 @@ void BCodeToolsWidget::buildDefaultMenu(QPushButton *button)
 
 bool BCodeToolsWidget::offersDefault(const QString &cmd) const
 {
-    return m_command && m_command->isCmdSupported(cmd);
+    return m_command && m_command->values().isCmdSupported(cmd);
 }
 
 void BCodeToolsWidget::OnToolBtnClicked()
@@ -166,7 +173,7 @@ void BCodeToolsWidget::OnToolBtnClicked()
         return;
     // Every action of the bar saves, reads or lists the settings: a value still being typed
     // is settled first.
-    m_command->settleEdits();
+    m_command->edits().settleEdits();
     if (!m_command)
         return;
     const QString name = button->objectName();
@@ -264,7 +271,7 @@ void BCodeToolsWidget::exportSettings(QPushButton *button)
     if (!path.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive))
         path += QStringLiteral(".xml");
     VXNotifier::showWaitting(tr_("#IDS_ExportConfig_ing"), QString());
-    const bool ok = m_command->exportSettings(path);
+    const bool ok = m_command->settingsFile().exportSettings(path);
     VXNotifier::closeWaitting();
     VXNotifier::toast(tr_(ok ? "#IDS_ExportConfig_Success" : "#IDS_ExportConfig_Failed"), 3000, 12);
     storeFolder(path);
@@ -315,7 +322,7 @@ void BCodeToolsWidget::importSettings(QPushButton *button)
         return;
     const QString path = files.first();
     m_notInDeviceCmds.clear();
-    const int check = m_command->checkImportFile(path, m_notInDeviceCmds);
+    const int check = m_command->settingsFile().checkImportFile(path, m_notInDeviceCmds);
     if (check == 4) {
         if (WMessageBox::showMessage(tr_("#IDS_ImportConfig"), tr_("#IDS_ImportConfig_Unmatch_Tips"), okCancel(), 350) != 1)
             return;
@@ -328,10 +335,11 @@ void BCodeToolsWidget::importSettings(QPushButton *button)
     m_importPath = path;
     QStringList rejected;
     const QStringList asked = filterImportNames(m_notInDeviceCmds, &rejected);
-    const bool mpcadd = m_command->isSupportMPCADD();
-    const QByteArray ippopm = mpcadd ? m_command->getEditedValue(QStringLiteral("IPPOPM")) : QByteArray();
+    const bool mpcadd = m_command->capabilities().isSupportMPCADD();
+    const QByteArray ippopm
+        = mpcadd ? m_command->journal().getEditedValue(QStringLiteral("IPPOPM")) : QByteArray();
     QPointer<BCodeToolsWidget> self(this);
-    m_command->processAsync(
+    m_command->queue().processAsync(
         [path, asked, rejected, mpcadd, ippopm](VXDeviceCommandPtr cmd) {
             return BCodeToolsWidget::importJob(cmd, path, asked, rejected, mpcadd, ippopm);
         },
@@ -350,7 +358,7 @@ VXJobResult BCodeToolsWidget::importJob(VXDeviceCommandPtr command, const QStrin
     if (hasMPCADD)
         result.insert(QStringLiteral("IPPOPM"), ippopmBefore);
     QStringList failed;
-    if (command->importSettings(path, failed))
+    if (command->settingsFile().importSettings(path, failed))
         result[QStringLiteral("result")] = "1";
     // Names that cannot be commands are not put to the device: they failed, and so did the
     // import as a whole.
@@ -361,7 +369,7 @@ VXJobResult BCodeToolsWidget::importJob(VXDeviceCommandPtr command, const QStrin
         result[QStringLiteral("result")] = "0";
     // Values outside what the reader announced were not sent: the user is told which and why.
     QStringList leftOut;
-    command->onModelThread([&] { leftOut = command->takeLeftOut(failed); });
+    command->onModelThread([&] { leftOut = command->saveSequence().takeLeftOut(failed); });
     if (!leftOut.isEmpty())
         result.insert(QStringLiteral("LeftOut"), leftOut.join(QLatin1Char('\n')).toUtf8());
     if (!failed.isEmpty()) {
@@ -374,7 +382,7 @@ VXJobResult BCodeToolsWidget::importJob(VXDeviceCommandPtr command, const QStrin
             query += name + QStringLiteral("^;");
         TagList tags;
         QStringList unknown;
-        if (command->sendCommandParsed(DataProtocolShort, query, tags, nullptr, 60000)) {
+        if (command->queue().sendCommandParsed(DataProtocolShort, query, tags, nullptr, 60000)) {
             for (const auto &tag : qAsConst(tags))
                 for (const _tagDataStreamSubTag &sub : tag.second) {
                     QByteArray value;
@@ -404,7 +412,7 @@ void BCodeToolsWidget::onImportDone(QPointer<BCodeToolsWidget> bar, VXDeviceComm
     const QString failed = QString::fromUtf8(result.value(QStringLiteral("FailCmds")));
     const QString before = QString::fromUtf8(result.value(QStringLiteral("IPPOPM"))).trimmed();
     if (!before.isEmpty() && bar) {
-        const QString now = command->getEditedValueString(QStringLiteral("IPPOPM"));
+        const QString now = command->journal().getEditedValueString(QStringLiteral("IPPOPM"));
         const bool wasStream = before == QLatin1String("1");
         const bool isStream = now == QLatin1String("1");
         if (wasStream != isStream)
@@ -442,19 +450,22 @@ void BCodeToolsWidget::onImportDone(QPointer<BCodeToolsWidget> bar, VXDeviceComm
 void BCodeToolsWidget::saveToDevice()
 {
     QString message;
-    const bool interfaceChanged = m_command->checkInterfaceChange(&message);
+    const bool interfaceChanged = m_command->saveSequence().checkInterfaceChange(&message);
     if (interfaceChanged
         && WMessageBox::showPlainMessage(tr_("#IDS_Tips"), message, okCancel(), 350) != 1)
         return;
-    if (!m_command || (m_command->changedCmds().isEmpty() && m_command->pendingImportCmds().isEmpty()))
+    if (!m_command
+        || (m_command->journal().changedCmds().isEmpty()
+            && m_command->journal().pendingImportCmds().isEmpty()))
         return;
     VXNotifier::showWaitting(tr_("#IDS_SaveChangedCmds_ing"), QString());
     // After the edits already queued, which the save must carry.
-    m_command->processAsync(
+    m_command->queue().processAsync(
         VXJobContext{this, true},
         [interfaceChanged](VXDeviceCommandPtr model) {
             QString failText;
-            return vxJobDone(model && model->saveChangedCmds(&failText, interfaceChanged));
+            return vxJobDone(
+                model && model->saveSequence().saveChangedCmds(&failText, interfaceChanged));
         },
         [interfaceChanged](QObject *receiver, VXJobResult result) {
             auto *bar = qobject_cast<BCodeToolsWidget *>(receiver);
@@ -473,16 +484,17 @@ void BCodeToolsWidget::onSaveToDeviceResult(bool ok, bool interfaceChanged)
         VXAppVerbs::verbs().showHomePage();
     };
     if (ok) {
-        VXNotifier::toast(tr_(m_command && m_command->isOffline() ? "#IDS_SaveChangedCmds_SuccessOffline"
-                                                                  : "#IDS_SaveChangedCmds_Success"),
-                          3000, 12);
+        VXNotifier::toast(tr_(m_command && m_command->capabilities().isOffline()
+                                  ? "#IDS_SaveChangedCmds_SuccessOffline"
+                                  : "#IDS_SaveChangedCmds_Success"),
+            3000, 12);
         if (interfaceChanged)
             backHome();
         return;
     }
     if (interfaceChanged && m_command
-        && (m_command->getChangedValue(QStringLiteral("AUTOUR")).isValid()
-            || m_command->getChangedValue(QStringLiteral("KBWCDM")).isValid())) {
+        && (m_command->journal().getChangedValue(QStringLiteral("AUTOUR")).isValid()
+            || m_command->journal().getChangedValue(QStringLiteral("KBWCDM")).isValid())) {
         // The reader switched its interface and could not answer: sent, to be checked after
         // reconnecting, not a success.
         VXNotifier::toast(tr_("#IDS_SaveChangedCmds_InterfaceSwitching"), 3000, 12);
@@ -500,8 +512,9 @@ VXJobFunction BCodeToolsWidget::sendDefaultCmdJob(const QString &command)
     return [command](VXDeviceCommandPtr model) {
         QByteArray reply;
         return vxJobDone(model
-                         && model->sendCommand(DataProtocolShort, command, reply, QByteArray(), nullptr, 60000)
-                             == DataResultAck);
+            && model->queue().sendCommand(
+                   DataProtocolShort, command, reply, QByteArray(), nullptr, 60000)
+                == DataResultAck);
     };
 }
 
@@ -530,7 +543,7 @@ void BCodeToolsWidget::runDefaultCmd(const QString &questionKey, const QString &
     if (!m_command)
         return;
     const QString doneText = tr_("#ID_FRDTEXT_DEFAULT_ERROR_RETURN");
-    m_command->processAsync(VXJobContext{this, true}, sendDefaultCmdJob(command),
+    m_command->queue().processAsync(VXJobContext{this, true}, sendDefaultCmdJob(command),
                             [doneText](QObject *, VXJobResult result) {
                                 defaultCmdDone(vxJobSucceeded(result), doneText);
                             });
@@ -570,6 +583,7 @@ void BCodeToolsWidget::OnMenuActionTriggeredDefaultSaveCustom()
         return;
     if (!m_command)
         return;
-    m_command->processAsync(VXJobContext{this, true}, sendDefaultCmdJob(QStringLiteral("@CUSSAV")),
-                            [](QObject *, VXJobResult result) { customSaveDone(vxJobSucceeded(result)); });
+    m_command->queue().processAsync(VXJobContext { this, true },
+        sendDefaultCmdJob(QStringLiteral("@CUSSAV")),
+        [](QObject *, VXJobResult result) { customSaveDone(vxJobSucceeded(result)); });
 }

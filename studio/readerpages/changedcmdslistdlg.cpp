@@ -2,7 +2,13 @@
 
 #include "readerpageslogging.h"
 #include "changedcmdtext.h"
+#include "vxdevicecapabilities.h"
 #include "vxdevicecommand.h"
+#include "vxdevicepages.h"
+#include "vxdevicevalues.h"
+#include "vxeditjournal.h"
+#include "vxi18nutil.h"
+#include "vxsavesequence.h"
 #include "wmessagebox.h"
 #include "vxstyle.h"
 #include "vxtr.h"
@@ -85,7 +91,7 @@ ChangedCmdsListDlg::ChangedCmdsListDlg(QPointer<VXDeviceCommand> command, bool h
     m_table->setObjectName(QStringLiteral("tableChangedCmds"));
     // Name, the value the reader holds, the new value; the history adds when and an undo.
     // Offline, the values are the offline model's: the words name it.
-    const bool offline = m_command && m_command->isOffline();
+    const bool offline = m_command && m_command->capabilities().isOffline();
     QStringList headers{tr_("#IDS_ChangedCmds_Name"), tr_(offline ? "#IDS_ChangedCmds_OldOffline" : "#IDS_ChangedCmds_Old"),
                         tr_("#IDS_ChangedCmds_New")};
     if (historyMode)
@@ -112,7 +118,7 @@ ChangedCmdsListDlg::ChangedCmdsListDlg(QPointer<VXDeviceCommand> command, bool h
     if (!historyMode) {
         addDecisionButtons(this, bar);
     } else {
-        if (m_command && !m_command->changedCmds().isEmpty() && settingCodes) {
+        if (m_command && !m_command->journal().changedCmds().isEmpty() && settingCodes) {
             QPushButton *code = makeButton(this, "btnSettingCode", "#IDS_SettingCode", false);
             bar->addWidget(code);
             connect(code, &QPushButton::clicked, this, &QDialog::accept);
@@ -135,7 +141,7 @@ void ChangedCmdsListDlg::fillList()
 {
     if (!m_command)
         return;
-    const QVector<ChangedCmdInfo> history = m_command->changedCmds();
+    const QVector<ChangedCmdInfo> history = m_command->journal().changedCmds();
     m_table->setRowCount(history.size());
     const QFont font = m_table->font();
     const QFontMetrics fm(font);
@@ -154,7 +160,8 @@ void ChangedCmdsListDlg::fillList()
     for (int r = 0; r < history.size(); ++r) {
         const ChangedCmdInfo &e = history.at(r);
         // Imports and library edits record no name: the one the pages give the command.
-        QString named = e.name.isEmpty() ? m_command->pageItems().value(e.cmd).displayName : e.name;
+        QString named
+            = e.name.isEmpty() ? m_command->pages().pageItems().value(e.cmd).displayName : e.name;
         // The code areas are edited on the image, not on a page: their own name.
         if (named.isEmpty() && e.cmd == QLatin1String("CADMRI"))
             named = QStringLiteral("#IDS_CADMRI");
@@ -181,8 +188,9 @@ void ChangedCmdsListDlg::fillList()
         const QString now = ChangedCmdText::valueText(m_command.data(), e.cmd, e.value, e.displayValue);
         const QString before = secret ? maskedText() : ChangedCmdText::savedText(m_command.data(), e.cmd);
         const QString nowDetail = secret ? QString() : ChangedCmdText::detailText(e.cmd, e.value.toString());
-        const QString beforeDetail =
-            secret ? QString() : ChangedCmdText::detailText(e.cmd, m_command->getValueString(e.cmd));
+        const QString beforeDetail = secret
+            ? QString()
+            : ChangedCmdText::detailText(e.cmd, m_command->values().getValueString(e.cmd));
         QLabel *oldLabel = cell(r, oldColumn(), before, beforeDetail.isEmpty() ? before : beforeDetail);
         oldLabel->setObjectName(QStringLiteral("labOld"));
         QLabel *newLabel = cell(r, newColumn(), now, nowDetail.isEmpty() ? now : nowDetail);
@@ -247,7 +255,7 @@ void ChangedCmdsListDlg::addUndoButton(int row, const QString &cmd)
             return;
         if (m_command) {
             QString failText;
-            m_command->restoreChangedCmd(b->objectName(), &failText, false);
+            m_command->saveSequence().restoreChangedCmd(b->objectName(), &failText, false);
             // The command layer's texts name device commands and values: shown literally.
             if (!failText.isEmpty())
                 WMessageBox::showPlainMessage(tr_("#IDS_Tips"), failText, tr_("#IDS_MessageBox_OK"), 350);

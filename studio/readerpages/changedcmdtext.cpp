@@ -2,6 +2,10 @@
 
 #include "dataformatdialogs.h"
 #include "vxdevicecommand.h"
+#include "vxdevicepages.h"
+#include "vxdevicescripts.h"
+#include "vxdevicevalues.h"
+#include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
 #include "vxtr.h"
 
@@ -40,7 +44,8 @@ QList<Roi> usedRois(const QString &value)
 bool isDataFormats(VXDeviceCommand *model, const QString &cmd)
 {
     return cmd == QLatin1String("DFMADD")
-        || (model && model->pageItems().value(cmd).controlType == QLatin1String("DATAFORMAT"));
+        || (model
+            && model->pages().pageItems().value(cmd).controlType == QLatin1String("DATAFORMAT"));
 }
 
 bool isRoiText(const QString &value)
@@ -89,7 +94,7 @@ QString ChangedCmdText::valueText(VXDeviceCommand *model, const QString &cmd, co
     if (!shown.isEmpty())
         return shown;
     if (model) {
-        const QString options = model->pageItems().value(cmd).stringList;
+        const QString options = model->pages().pageItems().value(cmd).stringList;
         QString text;
         if (!options.isEmpty() && findStringListText(tr_(options), raw, &text) && !text.isEmpty())
             return tr_(text);
@@ -103,6 +108,6 @@ QString ChangedCmdText::savedText(VXDeviceCommand *model, const QString &cmd)
         return QString();
     // The device lists its formats under their query, not under the command that adds one.
     if (isDataFormats(model, cmd))
-        return DataFormatListDlg::describeList(model->currentDataFormats());
-    return valueText(model, cmd, model->getValueString(cmd));
+        return DataFormatListDlg::describeList(model->scripts().currentDataFormats());
+    return valueText(model, cmd, model->values().getValueString(cmd));
 }

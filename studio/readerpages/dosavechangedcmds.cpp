@@ -2,10 +2,15 @@
 
 #include "readerpageslogging.h"
 #include "changedcmdslistdlg.h"
+#include "vxdevicecapabilities.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
+#include "vxdevicescripts.h"
+#include "vxeditjournal.h"
+#include "vxeditsender.h"
 #include "vxi18nutil.h"
 #include "vxnotifier.h"
+#include "vxsavesequence.h"
 #include "vxtr.h"
 #include "wmessagebox.h"
 
@@ -36,12 +41,13 @@ bool DoSaveChangedCmds(QPointer<VXDeviceConnector> connector, bool showList, boo
     // The question lists what the device holds: a value still being typed, or sent and not
     // yet answered, is settled first.
     if (command)
-        command->settleEdits();
+        command->edits().settleEdits();
     // Leaving an offline device would drop its edits: asked as for a reader (saving keeps
     // them in the offline model). Before an action command an offline device asks nothing.
-    if (!command || command->changedCmds().isEmpty() || (command->isOffline() && !showList)) {
+    if (!command || command->journal().changedCmds().isEmpty()
+        || (command->capabilities().isOffline() && !showList)) {
         if (command)
-            command->restoreAtlslp();
+            command->scripts().restoreAtlslp();
         return true;
     }
     bool again = true;
@@ -56,16 +62,17 @@ bool DoSaveChangedCmds(QPointer<VXDeviceConnector> connector, bool showList, boo
         bool ok = false;
         if (result == 1) {
             VXNotifier::showWaitting(tr_("#IDS_SaveChangedCmds_ing"), QString());
-            ok = command->saveChangedCmds(&errorText, skipPageUpdate);
+            ok = command->saveSequence().saveChangedCmds(&errorText, skipPageUpdate);
             // Offline, the edits are kept in the offline model: the words name it.
-            report = tr_(!ok                             ? "#IDS_SaveChangedCmds_Failed"
-                         : command && command->isOffline() ? "#IDS_SaveChangedCmds_SuccessOffline"
-                                                           : "#IDS_SaveChangedCmds_Success");
+            report = tr_(!ok ? "#IDS_SaveChangedCmds_Failed"
+                    : command && command->capabilities().isOffline()
+                    ? "#IDS_SaveChangedCmds_SuccessOffline"
+                    : "#IDS_SaveChangedCmds_Success");
         } else {
             VXNotifier::showWaitting(tr_("#IDS_RestoreChangedCmds_ing"), QString());
-            ok = command && command->restoreChangedCmds(&errorText, skipPageUpdate);
+            ok = command && command->saveSequence().restoreChangedCmds(&errorText, skipPageUpdate);
             if (command)
-                command->restoreAtlslp();
+                command->scripts().restoreAtlslp();
             if (!ok)
                 report = tr_("#IDS_RestoreChangedCmds_Failed");
         }

@@ -7,6 +7,10 @@
 #include "vxdeviceconfigs.h"
 #include "vxdeviceconnector.h"
 #include "vxdevicecontext.h"
+#include "vxdevicepages.h"
+#include "vxeditjournal.h"
+#include "vxeditsender.h"
+#include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
 #include "vxtr.h"
 
@@ -74,10 +78,10 @@ const QSet<QString> &VXSearchCmd::hiddenCmds() const
         return m_hidden;
     QSet<QString> files{QStringLiteral("1D.xml"), QStringLiteral("2D.xml"), QStringLiteral("OCR.xml"),
                         QStringLiteral("Postal.xml")};
-    for (const VXPageItem &entry : qAsConst(m_command->pageItems()))
+    for (const VXPageItem &entry : qAsConst(m_command->pages().pageItems()))
         files.insert(entry.pageName + QStringLiteral(".xml"));
     for (const QString &file : qAsConst(files)) {
-        _tagVXPropertyInfo *info = m_command->loadResourcePage(file, QString());
+        _tagVXPropertyInfo *info = m_command->pages().readBarcodePageSet(file, QString());
         if (!info)
             continue;
         for (const _tagVXPropertyPage *page : qAsConst(info->pages))
@@ -107,7 +111,7 @@ bool VXSearchCmd::isShownNow(const VXPageItem &entry) const
     if (rule == rules.constEnd() || rule->isEmpty())
         return true;
     QMap<QString, QVariant> values;
-    const QVariantMap edited = m_command->getEditedValues(rule->links);
+    const QVariantMap edited = m_command->journal().getEditedValues(rule->links);
     for (auto it = edited.constBegin(); it != edited.constEnd(); ++it)
         values.insert(it.key(), it.value());
     return evaluateTriggers(rule->conditions, values);
@@ -120,7 +124,7 @@ void VXSearchCmd::onSearchTextChanged(const QString &text)
     if (!m_command || needle.isEmpty())
         return;
     // The index is keyed by command name, so hits come in command order.
-    for (const VXPageItem &entry : qAsConst(m_command->pageItems())) {
+    for (const VXPageItem &entry : qAsConst(m_command->pages().pageItems())) {
         if (!entry.displayName.contains(needle, Qt::CaseInsensitive)
             && !entry.cmd.contains(needle, Qt::CaseInsensitive))
             continue;
@@ -142,7 +146,7 @@ void VXSearchCmd::openHit(QListWidgetItem *item)
         return;
     const VXPageItem entry = item->data(Qt::UserRole).value<VXPageItem>();
     // The page the hit opens replaces the one shown: a value typed there is settled first.
-    m_command->settleEdits();
+    m_command->edits().settleEdits();
     if (!m_command)
         return;
     // A page that reads its hits its own way locates them itself; else the frame that opened

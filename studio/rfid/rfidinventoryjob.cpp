@@ -2,6 +2,7 @@
 
 #include "rfidlogging.h"
 #include "vxdevicecommand.h"
+#include "vxdevicequeue.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -14,7 +15,8 @@ namespace {
 bool send(VXDeviceCommand *command, const char *name, const QByteArray &param)
 {
     QByteArray answer;
-    const EDataResult r = command->sendCommand(DataProtocolShort, QLatin1String(name), answer, param, nullptr, 60000);
+    const EDataResult r = command->queue().sendCommand(
+        DataProtocolShort, QLatin1String(name), answer, param, nullptr, 60000);
     qCDebug(lcRfid) << "RfidInventoryJob:" << name << "answered" << int(r);
     return r == DataResultAck;
 }

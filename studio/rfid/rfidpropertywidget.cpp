@@ -1,5 +1,7 @@
 #include "rfidpropertywidget.h"
 
+#include "vxdevicecommand.h"
+#include "vxdevicepages.h"
 #include "vxpropertyinfo.h"
 #include "vxpropertyvalue.h"
 
@@ -8,7 +10,7 @@ bool RfidPropertyWidget::initRfidPages(QPointer<VXDeviceCommand> command, const 
     if (!bindCommand(command))
         return false;
     VXPropertyValue values;
-    _tagVXPropertyInfo *info = m_command->loadRfidPages(pageFile, &values, QString());
+    _tagVXPropertyInfo *info = m_command->pages().loadRfidPages(pageFile, &values, QString());
     if (!info)
         return failInit();
     return buildPages(info, values);

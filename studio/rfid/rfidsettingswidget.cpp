@@ -14,6 +14,8 @@
 #include "vxdeviceconfig.h"
 #include "vxdeviceconnector.h"
 #include "customheaderview.h"
+#include "vxdevicepages.h"
+#include "vxdevicequeue.h"
 #include "vxnotifier.h"
 #include "vxpageitem.h"
 #include "vxpropertyinfo.h"
@@ -356,7 +358,7 @@ void RFIDSettingsWidget::buildNavigation()
             if (!m_command || pageFile.isEmpty())
                 continue;
             VXPropertyValue probe;
-            _tagVXPropertyInfo *set = m_command->loadRfidPages(pageFile, &probe, QString());
+            _tagVXPropertyInfo *set = m_command->pages().loadRfidPages(pageFile, &probe, QString());
             const bool usable = set && !set->pages.isEmpty();
             delete set;
             if (!usable)
@@ -378,8 +380,9 @@ void RFIDSettingsWidget::onLinkChanged(bool connected)
     if (connected && m_stopOwed && m_command && !m_state->closing) {
         // The stop the run sent went nowhere: a reader keeps inventorying until it hears one.
         m_stopOwed = false;
-        m_command->processAsync([](VXDeviceCommandPtr command) { return RfidInventoryJob::stopReader(command); },
-                                [](VXDeviceCommandPtr, const VXJobResult &) {});
+        m_command->queue().processAsync(
+            [](VXDeviceCommandPtr command) { return RfidInventoryJob::stopReader(command); },
+            [](VXDeviceCommandPtr, const VXJobResult &) {});
         return;
     }
     if (connected || !m_inventoryRunning || m_state->closing)
@@ -521,7 +524,7 @@ void RFIDSettingsWidget::onBtnClickedSyn()
     showRunning(true, false);
     const QPointer<RFIDSettingsWidget> self(this);
     RfidInventoryStatePtr state = m_state;
-    m_command->processAsync(
+    m_command->queue().processAsync(
         [state, self](VXDeviceCommandPtr command) {
             return RfidInventoryJob::runSync(command, state, [self] {
                 if (self)
@@ -542,7 +545,7 @@ void RFIDSettingsWidget::onBtnClickedAsyn()
     RfidInventoryStatePtr state = m_state;
     showRunning(true, true);
     const QPointer<RFIDSettingsWidget> self(this);
-    m_command->processAsync(
+    m_command->queue().processAsync(
         [state, self](VXDeviceCommandPtr command) {
             return RfidInventoryJob::runAsync(command, state, [self] {
                 if (self)

@@ -5,6 +5,8 @@
 #include "vxcontrolbase.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
+#include "vxdevicepages.h"
+#include "vxi18nutil.h"
 #include "vxpropertywidget.h"
 #include "vxtr.h"
 #include "vxuihelper.h"
@@ -100,7 +102,7 @@ bool CommonOutputSetting::fromXml(const QString &xml)
     m_loaded.clear();
     m_shown.clear();
     VXPropertyValue values;
-    _tagVXPropertyInfo *info = m_device->command()->loadToolPages(objectName(), &values);
+    _tagVXPropertyInfo *info = m_device->command()->pages().loadToolPages(objectName(), &values);
     if (!info)
         return false;
     QDomDocument doc;

@@ -14,6 +14,7 @@
 #include "visiontoast.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
+#include "vxdevicevalues.h"
 #include "vxnotifier.h"
 #include "vxsplit.h"
 #include "vxstyle.h"
@@ -149,7 +150,8 @@ bool TemplateManageDlg::init(QPointer<VXDeviceConnector> connector, bool select)
         m_height = properties.value(QStringLiteral("imgHeight")).toInt();
     }
     if ((m_width <= 0 || m_height <= 0) && connector->command()) {
-        const VXSplit split(connector->command()->getOriginalValueString(QStringLiteral("IMGGWH")));
+        const VXSplit split(
+            connector->command()->values().getOriginalValueString(QStringLiteral("IMGGWH")));
         m_width = split.value(QStringLiteral("W")).toInt();
         m_height = split.value(QStringLiteral("H")).toInt();
     }

@@ -4,8 +4,11 @@
 #include "spinboxex.h"
 #include "toastlabel.h"
 #include "visionframeservices.h"
+#include "vxdevicecapabilities.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
+#include "vxdevicequeue.h"
+#include "vxi18nutil.h"
 #include "vxsettings.h"
 #include "vxstyle.h"
 #include "vxtr.h"
@@ -207,9 +210,10 @@ QString AutoFocusDlg::focusCommand(bool pointFocus, QPoint pt)
     const QPointer<VXDeviceCommand> command = connector->command();
     QByteArray value;
     const EDataResult started = pointFocus
-        ? command->sendCommand(DataProtocolShort, QStringLiteral("@FOCPOT"), value,
-              QStringLiteral("%1X%2Y").arg(pt.x()).arg(pt.y()).toLatin1())
-        : command->sendCommand(DataProtocolShort, QStringLiteral("@FOCAUT"), value, QByteArrayLiteral("1"));
+        ? command->queue().sendCommand(DataProtocolShort, QStringLiteral("@FOCPOT"), value,
+            QStringLiteral("%1X%2Y").arg(pt.x()).arg(pt.y()).toLatin1())
+        : command->queue().sendCommand(
+            DataProtocolShort, QStringLiteral("@FOCAUT"), value, QByteArrayLiteral("1"));
     if (!self || started != DataResultAck)
         return QString();
     setTips(QStringLiteral("#IDS_Focusing_InProgress"));
@@ -219,12 +223,13 @@ QString AutoFocusDlg::focusCommand(bool pointFocus, QPoint pt)
     QElapsedTimer total, frame;
     total.start();
     frame.start();
-    auto removed = [&] { return !command || command->isDeviceRemoved(); };
+    auto removed = [&] { return !command || command->capabilities().isDeviceRemoved(); };
     while (true) {
         if (removed())
             return QString();
         value.clear();
-        const EDataResult r = command->sendCommand(DataProtocolShort, QStringLiteral("FOCQAT"), value, QByteArrayLiteral("*"));
+        const EDataResult r = command->queue().sendCommand(
+            DataProtocolShort, QStringLiteral("FOCQAT"), value, QByteArrayLiteral("*"));
         if (!self || !command)
             return QString();
         if (r == DataResultAck) {
@@ -246,7 +251,8 @@ QString AutoFocusDlg::focusCommand(bool pointFocus, QPoint pt)
     }
     updateImage(false);
     value.clear();
-    const EDataResult r = command->sendCommand(DataProtocolShort, QStringLiteral("@FOCPOS"), value, QByteArrayLiteral("*"));
+    const EDataResult r = command->queue().sendCommand(
+        DataProtocolShort, QStringLiteral("@FOCPOS"), value, QByteArrayLiteral("*"));
     if (!self || r != DataResultAck)
         return QString();
     return answerText(value);

@@ -10,6 +10,9 @@
 #include "devicefixture.h"
 #include "../common/modalanswers.h"
 #include "../common/studiopath.h"
+#include "vxdevicecapabilities.h"
+#include "vxdevicevalues.h"
+#include "vxeditjournal.h"
 #include "vxhostwindow.h"
 #include "vxscreenaudit.h"
 
@@ -152,7 +155,7 @@ void TstBarcodeEndToEnd::changeThenSaveOnTheWayHome()
     QTRY_COMPARE(device.currentState({"TRGMOD"}).value("TRGMOD").toString(), QString("1"));
     QCOMPARE(device.storedState().value("TRGMOD").toString(), QString("0"));
     QPointer<VXDeviceCommand> model = frame->connector()->command();
-    QTRY_COMPARE(model->changedCmds().size(), 1);
+    QTRY_COMPARE(model->journal().changedCmds().size(), 1);
 
     QStringList rows;
     ModalAnswers answers({[&](QWidget *d) {
@@ -198,7 +201,7 @@ void TstBarcodeEndToEnd::pendingChangesShowOldAndNew()
     BCodeEditFrame *frame = openQuickPage(main, device, offline);
     QVERIFY(frame);
     QPointer<VXDeviceCommand> model = frame->connector()->command();
-    QCOMPARE(model->getValueString("BEPVOL"), QString("1"));
+    QCOMPARE(model->values().getValueString("BEPVOL"), QString("1"));
     if (!offline)
         QCOMPARE(device.storedState().value("BEPVOL").toString(), QString("1"));
     CommandPropertyWidget *page = frame->quickPage()->globalPage();
@@ -211,7 +214,7 @@ void TstBarcodeEndToEnd::pendingChangesShowOldAndNew()
     high->click();
     if (!offline)
         QTRY_COMPARE(device.currentState({"BEPVOL"}).value("BEPVOL").toString(), QString("2"));
-    QTRY_COMPARE(model->changedCmds().size(), 1);
+    QTRY_COMPARE(model->journal().changedCmds().size(), 1);
 
     QStringList shown;
     ModalAnswers answers({[&](QWidget *d) {
@@ -264,7 +267,7 @@ void TstBarcodeEndToEnd::everyChoiceIsRecordedInWords()
     BCodeEditFrame *frame = openQuickPage(main, device, offline);
     QVERIFY(frame);
     QPointer<VXDeviceCommand> model = frame->connector()->command();
-    const QString before = model->getValueString(cmd);
+    const QString before = model->values().getValueString(cmd);
     QVERIFY2(words.contains(before), qPrintable(before));
     CommandPropertyWidget *page = frame->quickPage()->globalPage();
     QVERIFY(page);
@@ -297,8 +300,8 @@ void TstBarcodeEndToEnd::everyChoiceIsRecordedInWords()
         QWidget *toggle = control->widget();
         QTest::mouseClick(toggle, Qt::LeftButton, {}, toggle->rect().center());
     }
-    QTRY_COMPARE(model->changedCmds().size(), 1);
-    const ChangedCmdInfo recorded = model->changedCmds().first();
+    QTRY_COMPARE(model->journal().changedCmds().size(), 1);
+    const ChangedCmdInfo recorded = model->journal().changedCmds().first();
     QCOMPARE(recorded.cmd, cmd);
     QCOMPARE(recorded.value.toString(), value);
     QCOMPARE(recorded.displayValue.toString(), words.value(value));
@@ -330,7 +333,7 @@ void TstBarcodeEndToEnd::rebootItemWaitsForSave()
         // The interface change is announced; the notice is answered.
         ModalAnswers notice({ModalAnswers::first()});
         QVERIFY(pick(page->findControl("232BAD"), "57600"));
-        QTRY_COMPARE(model->changedCmds().size(), 1);
+        QTRY_COMPARE(model->journal().changedCmds().size(), 1);
     }
     QTest::qWait(100);
     QStringList sent;
@@ -360,12 +363,12 @@ void TstBarcodeEndToEnd::offlineReader()
     CommandPropertyWidget *global = frame->quickPage()->globalPage();
     QVERIFY(global);
     QPointer<VXDeviceCommand> model = frame->connector()->command();
-    QVERIFY(model && model->isOffline());
-    QCOMPARE(model->getValueString("ILLENA"), QString("1"));
+    QVERIFY(model && model->capabilities().isOffline());
+    QCOMPARE(model->values().getValueString("ILLENA"), QString("1"));
     QVERIFY(bctest::userSets(global, "ILLENA", 0));
     // The offline adaptor takes the change: asked again, it answers the new value.
-    QTRY_COMPARE(model->changedCmds().size(), 1);
-    QCOMPARE(model->getEditedValueString("ILLENA"), QString("0"));
+    QTRY_COMPARE(model->journal().changedCmds().size(), 1);
+    QCOMPARE(model->journal().getEditedValueString("ILLENA"), QString("0"));
     QMap<QString, QByteArray> answer;
     int code = 0;
     QVERIFY(frame->connector()->sendCommandForTagMap(DataProtocolShort, QStringLiteral("ILLENA*"), answer, &code, 3000));
@@ -413,7 +416,7 @@ void TstBarcodeEndToEnd::offlineReader()
     QCOMPARE(rows.size(), 1);
     QVERIFY2(rows.first().contains("ILLENA"), qPrintable(rows.first()));
     QCOMPARE(main.getCurPanelId(), MainFramePanel_DeviceEdit);
-    QCOMPARE(model->changedCmds().size(), 1);
+    QCOMPARE(model->journal().changedCmds().size(), 1);
 
     // Do not save: the offline model goes back to what it held.
     {
@@ -425,13 +428,13 @@ void TstBarcodeEndToEnd::offlineReader()
     frame = studiopath::openDevice(main, id, info, DeviceEditMode_QuickSettings);
     QVERIFY(frame);
     model = frame->connector()->command();
-    QVERIFY(model->changedCmds().isEmpty());
-    QCOMPARE(model->getEditedValueString("ILLENA"), QString("1"));
+    QVERIFY(model->journal().changedCmds().isEmpty());
+    QCOMPARE(model->journal().getEditedValueString("ILLENA"), QString("1"));
     QCOMPARE(adaptorValue(frame), QByteArray("1"));
 
     // Save: the change stays in the offline model, also when the device is opened again.
     QVERIFY(bctest::userSets(frame->quickPage()->globalPage(), "ILLENA", 0));
-    QTRY_COMPARE(model->changedCmds().size(), 1);
+    QTRY_COMPARE(model->journal().changedCmds().size(), 1);
     {
         ModalAnswers ask({ModalAnswers::click("btnSave")});
         frame->toolBarButton("Id_Btn_MainPage")->click();
@@ -449,20 +452,20 @@ void TstBarcodeEndToEnd::offlineReader()
         QVERIFY2(tools->button(b), b);
     QVERIFY(!tools->button("Id_Btn_SendCmd"));
     model = frame->connector()->command();
-    QVERIFY(model->changedCmds().isEmpty());
-    QCOMPARE(model->getEditedValueString("ILLENA"), QString("0"));
+    QVERIFY(model->journal().changedCmds().isEmpty());
+    QCOMPARE(model->journal().getEditedValueString("ILLENA"), QString("0"));
     QCOMPARE(adaptorValue(frame), QByteArray("0"));
 
     // Closing the window with a pending change asks too; Cancel keeps the window open.
     QVERIFY(bctest::userSets(studiopath::openTopic(frame, "Page Device Settings.xml"), "TRGMOD", 1));
-    QTRY_COMPARE(model->changedCmds().size(), 1);
+    QTRY_COMPARE(model->journal().changedCmds().size(), 1);
     {
         ModalAnswers ask({ModalAnswers::click("btnCancel")});
         QVERIFY(!main.close());
         QCOMPARE(ask.seen, QStringList{"ChangedCmdsListDlg"});
     }
     QVERIFY(main.isVisible());
-    QCOMPARE(model->changedCmds().size(), 1);
+    QCOMPARE(model->journal().changedCmds().size(), 1);
     ModalAnswers notSave({ModalAnswers::click("btnNotSave")});
     frame->toolBarButton("Id_Btn_MainPage")->click();
     QCOMPARE(main.getCurPanelId(), MainFramePanel_Home);
@@ -553,7 +556,7 @@ void TstBarcodeEndToEnd::reconnectReadsSettingsAgain()
     QPointer<VXDeviceCommand> model = frame->connector()->command();
     QVERIFY(pick(page->findControl("TRGMOD"), "Pulse"));
     QTRY_COMPARE(device.currentState({"TRGMOD"}).value("TRGMOD").toString(), QString("1"));
-    QTRY_COMPARE(model->changedCmds().size(), 1);
+    QTRY_COMPARE(model->journal().changedCmds().size(), 1);
 
     MainFrame::clearToastCalls();
     device.clearFrames();
@@ -570,13 +573,13 @@ void TstBarcodeEndToEnd::reconnectReadsSettingsAgain()
     VXControlBase *trigger = page->findControl("TRGMOD");
     QVERIFY(trigger);
     if (readerKeeps) {
-        QCOMPARE(model->changedCmds().size(), 1);
+        QCOMPARE(model->journal().changedCmds().size(), 1);
         QCOMPARE(trigger->value().toString(), QString("1"));
         // Restoring still has the stored value to send back.
-        QCOMPARE(model->getValueString("TRGMOD"), QString("0"));
+        QCOMPARE(model->values().getValueString("TRGMOD"), QString("0"));
         QVERIFY2(!text.contains("TRGMOD"), qPrintable(text));
     } else {
-        QVERIFY(model->changedCmds().isEmpty());
+        QVERIFY(model->journal().changedCmds().isEmpty());
         QCOMPARE(trigger->value().toString(), QString("0"));
         QVERIFY2(text.contains("TRGMOD"), qPrintable(text));
         // The toast as the user sees it, whole on one line.

@@ -5,6 +5,7 @@
 #include "../common/barcodepagetest.h"
 #include "../common/barcodetest.h"
 #include "devicefixture.h"
+#include "vxeditjournal.h"
 #include "vxpixelcontrast.h"
 #include "vxscreenaudit.h"
 
@@ -90,13 +91,15 @@ void TstBarcodeScreenshots::initTestCase()
 void TstBarcodeScreenshots::addChanges()
 {
     VXDeviceCommand *model = m_device.command();
-    model->clearChangedCmds();
-    model->addChangedCmd({"TRGMOD", "Trigger mode", "1", "Pulse", 0});
-    model->addChangedCmd({"SCNDLY", "Time the reader waits after a trigger before it starts scanning again", "300",
-                          "300 ms", 0});
-    model->addChangedCmd({"BEPVOL", "", "2", "High", 0});
+    model->journal().clearChangedCmds();
+    model->journal().addChangedCmd({"TRGMOD", "Trigger mode", "1", "Pulse", 0});
+    model->journal().addChangedCmd(
+        { "SCNDLY", "Time the reader waits after a trigger before it starts scanning again", "300",
+            "300 ms", 0 });
+    model->journal().addChangedCmd({"BEPVOL", "", "2", "High", 0});
     // The code areas as the image view records them: the reader's text, no words of its own.
-    model->addChangedCmd({"CADMRI", "", "8S0I856L10T1268R474B1I10L20T600R400B2I0L0T0R0B", QVariant(), 0});
+    model->journal().addChangedCmd(
+        { "CADMRI", "", "8S0I856L10T1268R474B1I10L20T600R400B2I0L0T0R0B", QVariant(), 0 });
 }
 
 void TstBarcodeScreenshots::quickPage()
@@ -284,7 +287,7 @@ void TstBarcodeScreenshots::changeHistory()
     QVERIFY(qobject_cast<QPushButton *>(dlg.table()->cellWidget(0, ChangedCmdsListDlg::undoColumn())));
     QVERIFY(save(&dlg, "changehistory.png"));
     dlg.done(0);
-    m_device.command()->clearChangedCmds();
+    m_device.command()->journal().clearChangedCmds();
 }
 
 void TstBarcodeScreenshots::saveQuestion()

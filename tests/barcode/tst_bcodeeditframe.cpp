@@ -13,6 +13,7 @@
 #include "quicksettingswidget.h"
 #include "barcodeprogramming.h"
 #include "makebarcodewidget.h"
+#include "vxeditjournal.h"
 #include "vxhostwindow.h"
 #include "vxquickselectiontooldialog.h"
 #include "vxsyncdlg.h"
@@ -179,7 +180,8 @@ void TstBCodeEditFrame::configLibButton()
     QVERIFY(device.setAnswer("*", "IPPOPM", ippopm));
     QVERIFY(device.resync());
     if (hasMpcadd)
-        QCOMPARE(device.command()->configLibCount(), libraries.isEmpty() ? 0 : libraries.count("\"id\""));
+        QCOMPARE(device.command()->journal().configLibCount(),
+            libraries.isEmpty() ? 0 : libraries.count("\"id\""));
     BCodeEditFrame frame;
     frame.resize(1400, 700);
     frame.show();
@@ -340,7 +342,7 @@ void TstBCodeEditFrame::leaveWithPendingChanges()
     BCodeEditFrame frame;
     QVERIFY(frame.init(device.deviceId(), QVariant()));
     VXDeviceCommand *model = device.command();
-    model->addChangedCmd({"BEPVOL", "", "2", "2", 0});
+    model->journal().addChangedCmd({"BEPVOL", "", "2", "2", 0});
     frame.OnSignalBtnDeviceLogClicked();
     QPointer<VXDeviceLogDisplayDlg> log = qobject_cast<VXDeviceLogDisplayDlg *>(frame.deviceLogDialog());
 
@@ -356,7 +358,7 @@ void TstBCodeEditFrame::leaveWithPendingChanges()
         QCOMPARE(answers.seen, QStringList{"ChangedCmdsListDlg"});
     }
     QVERIFY(!nested);
-    QCOMPARE(model->changedCmds().size(), 1);
+    QCOMPARE(model->journal().changedCmds().size(), 1);
     QVERIFY(VXDeviceLogConnectManager::instance()->isDeviceConnected(device.deviceId()));
     QVERIFY(log && !log->receiveStopped());
 
@@ -366,7 +368,7 @@ void TstBCodeEditFrame::leaveWithPendingChanges()
         frame.toolBarButton("Id_Btn_MainPage")->click();
         QCOMPARE(answers.seen, QStringList{"ChangedCmdsListDlg"});
     }
-    QVERIFY(model->changedCmds().isEmpty());
+    QVERIFY(model->journal().changedCmds().isEmpty());
     QVERIFY(!VXDeviceLogConnectManager::instance()->isDeviceConnected(device.deviceId()));
     QVERIFY(!log || log->receiveStopped());
     QCOMPARE(frame.quickPage()->closeCount(), 1);
@@ -385,7 +387,7 @@ void TstBCodeEditFrame::deviceGoneLeaves()
     BCodeEditFrame frame;
     QVERIFY(frame.init(device.deviceId(), QVariant()));
     const QString id = device.deviceId();
-    device.command()->addChangedCmd({"BEPVOL", "", "2", "2", 0});
+    device.command()->journal().addChangedCmd({"BEPVOL", "", "2", "2", 0});
     device.stop();
     QVERIFY(!frame.connector());
     ModalAnswers none({});
@@ -451,9 +453,9 @@ void TstBCodeEditFrame::settingCodeSheet()
     for (int i = 0; script.size() < 600; ++i)
         script += "print(" + QByteArray::number(i) + ")\n";
     script.truncate(600);
-    model->addChangedCmd({"BEPVOL", "", "2", "2", 0});
-    model->addChangedCmd({"LUAADD", "", QString::fromLatin1(script), QVariant(), 0});
-    model->addChangedCmd({"ILLENA", "", "0", "Off", 0});
+    model->journal().addChangedCmd({"BEPVOL", "", "2", "2", 0});
+    model->journal().addChangedCmd({"LUAADD", "", QString::fromLatin1(script), QVariant(), 0});
+    model->journal().addChangedCmd({"ILLENA", "", "0", "Off", 0});
 
     QStringList commands;
     QString product;

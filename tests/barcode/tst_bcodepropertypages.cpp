@@ -5,7 +5,12 @@
 #include "bcodepropertywidget.h"
 #include "codesettingwidget.h"
 #include "configlib.h"
+#include "vxdevicecapabilities.h"
+#include "vxdevicecommand.h"
+#include "vxdevicevalues.h"
+#include "vxeditjournal.h"
 #include "vxpropertyinfo.h"
+#include "vxsavesequence.h"
 
 #include "vxtestregistry.h"
 
@@ -129,7 +134,7 @@ void TstBCodePropertyPages::globalPagePrunedToDevice()
 void TstBCodePropertyPages::libraryPageWithoutLibraryHidesFamilies()
 {
     ConfigLibPropertyWidget page;
-    QVERIFY(!m_device->command()->configLib(7));
+    QVERIFY(!m_device->command()->journal().configLib(7));
     QVERIFY(page.initPages(cmd(), 7));
     QCOMPARE(page.configLibId(), 7);
     QVERIFY(!page.configLib());
@@ -147,7 +152,7 @@ void TstBCodePropertyPages::focusModeOneLocksFocus()
         QVERIFY(reader.connect(DeviceFixture::Tcp));
         QVERIFY(reader.setAnswer("^", "INCQFE", mode));
         QCOMPARE(reader.login(), 0);
-        QCOMPARE(reader.command()->incqfeLevel(), mode.toInt());
+        QCOMPARE(reader.command()->capabilities().incqfeLevel(), mode.toInt());
         CommandPropertyWidget page;
         QVERIFY(page.initPages(QPointer<VXDeviceCommand>(reader.command()), "Page Exposure Settings"));
         VXControlBase *focus = page.findControl("FOCPOS");
@@ -239,7 +244,7 @@ void TstBCodePropertyPages::pushReportsOrRebuilds()
     QSignalSpy rebuilt(&page, &VXPropertyWidget::pageCreated);
     VXDeviceCommand *model = m_device->command();
     // The device's value moves under the page.
-    QVERIFY(model->updateTagValue("ILLENA", "0\x06"));
+    QVERIFY(model->values().updateTagValue("ILLENA", "0\x06"));
     emit model->cmdChanged({"ILLENA"}, emitChanged);
     QCOMPARE(page.findControl("ILLENA")->value().toInt(), 0);
     QCOMPARE(edits.count(), emitChanged ? 1 : 0);
@@ -247,13 +252,13 @@ void TstBCodePropertyPages::pushReportsOrRebuilds()
     // way of an edit, whose acknowledgement refreshes it.
     if (!emitChanged)
         QCOMPARE(rebuilt.count(), 1);
-    QVERIFY(model->updateTagValue("ILLENA", "1\x06"));
+    QVERIFY(model->values().updateTagValue("ILLENA", "1\x06"));
     emit model->cmdChanged({"ILLENA"}, false);
     m_device->clearFrames();
     QTest::qWait(50);
     // A reported push went out as an edit; restore the device.
     if (emitChanged)
-        model->restoreChangedCmds(nullptr, true);
+        model->saveSequence().restoreChangedCmds(nullptr, true);
 }
 
 void TstBCodePropertyPages::triggerPushRebuildsPageOnce()
@@ -299,7 +304,7 @@ void TstBCodePropertyPages::triggerOnCommandWithoutControl()
     QVERIFY(page.initPages(cmd(), "Page Interface"));
     _tagVXPropertyItem *baud = page.pageSet()->findPropertyInfo("232BAD");
     QVERIFY(baud);
-    const QString interf = m_device->command()->getValueString("INTERF");
+    const QString interf = m_device->command()->values().getValueString("INTERF");
     QCOMPARE(page.isItemVisible(baud), interf == "2");
 }
 

@@ -5,8 +5,13 @@
 #include "bcodepropertywidget.h"
 #include "../common/modalanswers.h"
 #include "vxdataformat.h"
+#include "vxdevicecommand.h"
+#include "vxdevicequeue.h"
+#include "vxeditjournal.h"
+#include "vxeditsender.h"
 #include "vxi18nutil.h"
 #include "vxnotifier.h"
+#include "vxsavesequence.h"
 
 #include "vxtestregistry.h"
 
@@ -78,8 +83,8 @@ void TstBCodeSend::init()
 void TstBCodeSend::cleanup()
 {
     if (VXDeviceCommand *cmd = m_device->command())
-        if (!cmd->changedCmds().isEmpty())
-            cmd->restoreChangedCmds(nullptr, true);
+        if (!cmd->journal().changedCmds().isEmpty())
+            cmd->saveSequence().restoreChangedCmds(nullptr, true);
 }
 
 std::unique_ptr<CommandPropertyWidget> TstBCodeSend::page(const QString &file)
@@ -101,12 +106,12 @@ void TstBCodeSend::acceptedSettingIsInUseNotStored()
     QVERIFY(DeviceFixture::waitFor([&] { return acked.count() == 1; }));
     QCOMPARE(acked.first().at(0).toString(), QString("TRGMOD"));
     QVERIFY(sentCommands(*m_device).contains("TRGMOD"));
-    const QVector<ChangedCmdInfo> history = m_device->command()->changedCmds();
+    const QVector<ChangedCmdInfo> history = m_device->command()->journal().changedCmds();
     QVERIFY2(history.size() == 1 && history.first().value.toString() == "1",
              qPrintable(history.isEmpty() ? QString("none") : history.first().value.toString()));
     QCOMPARE(m_device->currentState({"TRGMOD"}).value("TRGMOD").toString(), QString("1"));
     QCOMPARE(m_device->storedState().value("TRGMOD").toString(), QString("0"));
-    QCOMPARE(m_device->command()->changedCmds().size(), 1);
+    QCOMPARE(m_device->command()->journal().changedCmds().size(), 1);
     QVERIFY(toastTexts().isEmpty());
 }
 
@@ -155,7 +160,7 @@ void TstBCodeSend::refusedSettingSnapsBackWithToast()
     VXControlBase *c = p->findControl("SCNDLY");
     QCOMPARE(c->value().toInt(), 500);
     QVERIFY(!c->isChanged());
-    QVERIFY(m_device->command()->changedCmds().isEmpty());
+    QVERIFY(m_device->command()->journal().changedCmds().isEmpty());
     QCOMPARE(m_device->currentState({"SCNDLY"}).value("SCNDLY").toString(), QString("500"));
 }
 
@@ -164,10 +169,11 @@ void TstBCodeSend::rebootSettingOnlyRecorded()
     auto p = page("Page Interface");
     QVERIFY(p);
     QVERIFY(userSets(p.get(), "232BAD", QString("2")));
-    QVERIFY(DeviceFixture::waitFor([&] { return !m_device->command()->changedCmds().isEmpty(); }));
+    QVERIFY(DeviceFixture::waitFor(
+        [&] { return !m_device->command()->journal().changedCmds().isEmpty(); }));
     QTest::qWait(100);
     QVERIFY(!sentCommands(*m_device).join(",").contains("232BAD"));
-    QCOMPARE(m_device->command()->changedCmds().first().value.toString(), QString("2"));
+    QCOMPARE(m_device->command()->journal().changedCmds().first().value.toString(), QString("2"));
     QCOMPARE(m_device->currentState({"232BAD"}).value("232BAD").toString(), QString("4"));
     QVERIFY(toastTexts().isEmpty());
 }
@@ -202,7 +208,7 @@ void TstBCodeSend::lateAnswerIsDropped()
     p.reset();
     // A job in turn with the requests calls back once the answer has been handed out.
     bool answered = false;
-    m_device->command()->processAsync(
+    m_device->command()->queue().processAsync(
         VXJobContext{nullptr, true}, [](VXDeviceCommandPtr) { return vxJobDone(true); },
         [&](QObject *, VXJobResult) { answered = true; });
     QVERIFY(DeviceFixture::waitFor([&] { return answered; }));
@@ -236,7 +242,7 @@ void TstBCodeSend::asyncButtonActionSendsOnce()
     QVERIFY(DeviceFixture::waitFor([&] { return sentCommands(*m_device).contains("BEPTST"); }));
     QTest::qWait(100);
     QCOMPARE(sentCommands(*m_device).count("BEPTST"), 1);
-    QVERIFY(m_device->command()->changedCmds().isEmpty());
+    QVERIFY(m_device->command()->journal().changedCmds().isEmpty());
     QCOMPARE(m_device->storedState().value("BEPTST").toString(), QString("0"));
     if (toast) {
         QVERIFY(DeviceFixture::waitFor([] { return !MainFrame::toastCalls().isEmpty(); }));
@@ -292,11 +298,12 @@ void TstBCodeSend::passwordMaskedInLogAndHistory()
     g_log.clear();
     g_previousSendHandler = qInstallMessageHandler(keepLog);
     const bool set = userSets(p.get(), "NETPWD", "Open-Sesame9");
-    const bool recorded = DeviceFixture::waitFor([&] { return !m_device->command()->changedCmds().isEmpty(); });
+    const bool recorded = DeviceFixture::waitFor(
+        [&] { return !m_device->command()->journal().changedCmds().isEmpty(); });
     qInstallMessageHandler(g_previousSendHandler);
     QVERIFY(set && recorded);
     QVERIFY2(!g_log.join("\n").contains("Open-Sesame9"), qPrintable(g_log.join("\n")));
-    const ChangedCmdInfo entry = m_device->command()->changedCmds().first();
+    const ChangedCmdInfo entry = m_device->command()->journal().changedCmds().first();
     QCOMPARE(entry.value.toString(), QString("Open-Sesame9"));
     QCOMPARE(entry.displayValue.toString(), QString("******"));
     QCOMPARE(m_device->currentState({"NETPWD"}).value("NETPWD").toString(), QString("Open-Sesame9"));
@@ -307,8 +314,10 @@ void TstBCodeSend::actionWaitsForTheSaveSequence()
     auto p = page("Page Prefix Suffix");
     QVERIFY(p);
     _struResultUserDatas none;
-    QVERIFY(m_device->command()->setCmdValue(ChangedCmdInfo{"232BAD", "Baud rate", "2", "38400", 1}, none));
-    QVERIFY(DeviceFixture::waitFor([&] { return !m_device->command()->changedCmds().isEmpty(); }));
+    QVERIFY(m_device->command()->edits().setCmdValue(
+        ChangedCmdInfo { "232BAD", "Baud rate", "2", "38400", 1 }, none));
+    QVERIFY(DeviceFixture::waitFor(
+        [&] { return !m_device->command()->journal().changedCmds().isEmpty(); }));
     m_device->clearFrames();
     // The question about the pending edit is closed: cancelled, the action is not sent.
     ModalAnswers answers({[](QWidget *d) { d->close(); }});
@@ -317,7 +326,7 @@ void TstBCodeSend::actionWaitsForTheSaveSequence()
     QCOMPARE(answers.seen, QStringList{"SaveChangedCmdsTipDlg"});
     QTest::qWait(100);
     QVERIFY(!sentCommands(*m_device).contains("DFMCAL"));
-    QCOMPARE(m_device->command()->changedCmds().size(), 1);
+    QCOMPARE(m_device->command()->journal().changedCmds().size(), 1);
     QVERIFY(toastTexts().isEmpty());
 }
 

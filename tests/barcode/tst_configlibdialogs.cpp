@@ -2,6 +2,9 @@
 // GBK names, the enable popup's switches and closing, the code-list popup's pages and
 // heights, the LED and pre-image popups, and the table delegates' editors.
 #include "../common/barcodetest.h"
+#include "vxdevicescripts.h"
+#include "vxeditjournal.h"
+#include "vxsavesequence.h"
 #include "vxtr.h"
 #include "../common/configlibtest.h"
 #include "../common/modalanswers.h"
@@ -75,15 +78,15 @@ void TstConfigLibDialogs::initTestCase()
     bctest::registerControls();
     m_device = new DeviceFixture;
     QVERIFY(m_device->start(DeviceFixture::Tcp));
-    QCOMPARE(m_device->command()->configLibNames().value(0), QString("Line A"));
+    QCOMPARE(m_device->command()->journal().configLibNames().value(0), QString("Line A"));
 }
 
 void TstConfigLibDialogs::cleanup()
 {
     MainFrame::clearToastCalls();
-    if (!m_device->command()->changedCmds().isEmpty())
-        m_device->command()->restoreChangedCmds(nullptr, true);
-    m_device->command()->reloadConfigLibs();
+    if (!m_device->command()->journal().changedCmds().isEmpty())
+        m_device->command()->saveSequence().restoreChangedCmds(nullptr, true);
+    m_device->command()->scripts().reloadConfigLibs();
 }
 
 void TstConfigLibDialogs::renameRules_data()
@@ -176,10 +179,10 @@ void TstConfigLibDialogs::enablePopupSwitchesAtOnceAndClosesOutside()
     QVERIFY(popup->maximumHeight() <= 3 * (28 + 8));
     QTest::mouseClick(toggles[2], Qt::LeftButton);
     // At once, without OK: the library is enabled and the change is pending.
-    QCOMPARE(m_device->command()->configLib(2)->isEnabled(), true);
+    QCOMPARE(m_device->command()->journal().configLib(2)->isEnabled(), true);
     QCOMPARE(raised.count(), 1);
-    QTRY_VERIFY(!m_device->command()->changedCmds().isEmpty());
-    QCOMPARE(m_device->command()->changedCmds().last().cmd, QString("MPCADD"));
+    QTRY_VERIFY(!m_device->command()->journal().changedCmds().isEmpty());
+    QCOMPARE(m_device->command()->journal().changedCmds().last().cmd, QString("MPCADD"));
     // Clicking elsewhere closes and deletes the popup.
     elsewhere.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
@@ -210,7 +213,7 @@ void TstConfigLibDialogs::codeListPopup()
     context.setConnector(m_device->connector());
     TablePopupDlg dlg(&context);
     QCOMPARE(dlg.width(), 350);
-    const bool ok = dlg.init(cmd(), m_device->command()->configLib(1), "Codes", key);
+    const bool ok = dlg.init(cmd(), m_device->command()->journal().configLib(1), "Codes", key);
     QCOMPARE(ok, height > 0);
     if (!ok)
         return;
@@ -235,7 +238,7 @@ void TstConfigLibDialogs::codeListPopup()
     QCOMPARE(dlg.changedValues(), (QMap<QString, QString>{{ids.first(), "0"}, {ids.last(), "1"}}));
     // Nothing was stored in the library by the popup.
     QVariant lib;
-    QVERIFY(m_device->command()->configLib(1)->getValue(ids.first(), lib));
+    QVERIFY(m_device->command()->journal().configLib(1)->getValue(ids.first(), lib));
     QCOMPARE(lib.toString(), QString("1"));
     // A popup for an unsupported symbology's reader leaves it out.
     if (key == "_1DCode") {
@@ -245,7 +248,8 @@ void TstConfigLibDialogs::codeListPopup()
         VXDeviceContext readerContext(VXDeviceContext::Editor::Barcode);
         readerContext.setConnector(reader.connector());
         TablePopupDlg other(&readerContext);
-        QVERIFY(other.init(QPointer<VXDeviceCommand>(reader.command()), reader.command()->configLib(0), "Codes", key));
+        QVERIFY(other.init(QPointer<VXDeviceCommand>(reader.command()),
+            reader.command()->journal().configLib(0), "Codes", key));
         QVERIFY(other.propertyWidget()->findControl("C39ENA"));
         QVERIFY(!other.propertyWidget()->findControl("EANENA"));
     }

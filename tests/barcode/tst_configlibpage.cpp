@@ -3,6 +3,11 @@
 // image groups with their shared commands and task counts, focus modes, the copy bar, and
 // the screenshots of the page.
 #include "../common/barcodetest.h"
+#include "vxdevicepages.h"
+#include "vxdevicescripts.h"
+#include "vxdevicevalues.h"
+#include "vxeditjournal.h"
+#include "vxsavesequence.h"
 #include "vxtr.h"
 #include "../common/configlibtest.h"
 #include "../common/modalanswers.h"
@@ -69,7 +74,9 @@ QString cell(ConfigLibSettingsWidget &page, const QString &key, int column)
 QString libValue(VXDeviceCommand *model, int id, const QString &key)
 {
     QVariant v;
-    return model->configLib(id) && model->configLib(id)->getValue(key, v) ? v.toString() : QString("<none>");
+    return model->journal().configLib(id) && model->journal().configLib(id)->getValue(key, v)
+        ? v.toString()
+        : QString("<none>");
 }
 
 // The user types into a table item as the editor would commit it.
@@ -120,7 +127,7 @@ void TstConfigLibPage::initTestCase()
     m_device = new DeviceFixture;
     // The sample reader as it ships: three libraries, two sharing image group 0.
     QVERIFY(m_device->start(DeviceFixture::Tcp));
-    QCOMPARE(m_device->command()->configLibCount(), 3);
+    QCOMPARE(m_device->command()->journal().configLibCount(), 3);
 }
 
 void TstConfigLibPage::cleanup()
@@ -128,9 +135,9 @@ void TstConfigLibPage::cleanup()
     // Library edits are acknowledged a moment later; then they are taken back.
     QTest::qWait(150);
     if (VXDeviceCommand *c = m_device->command())
-        if (!c->changedCmds().isEmpty())
-            c->restoreChangedCmds(nullptr, true);
-    m_device->command()->reloadConfigLibs();
+        if (!c->journal().changedCmds().isEmpty())
+            c->saveSequence().restoreChangedCmds(nullptr, true);
+    m_device->command()->scripts().reloadConfigLibs();
 }
 
 void TstConfigLibPage::rowsAndColumnsOfTheSample()
@@ -198,7 +205,7 @@ void TstConfigLibPage::taskCountsByColumnPosition()
     QFETCH(QStringList, taskCells);
     DeviceFixture device;
     QVERIFY(startReader(device, m_tables, libraries(libs)));
-    QCOMPARE(device.command()->configLibCount(), libs.size());
+    QCOMPARE(device.command()->journal().configLibCount(), libs.size());
     ConfigLibSettingsWidget page;
     QVERIFY(page.init(device.connector()));
     QCOMPARE(page.table()->columnCount(), libs.size());
@@ -240,7 +247,7 @@ void TstConfigLibPage::cellEditsGoIntoTheLibrary()
     VXDeviceCommand *model = m_device->command();
     ConfigLibSettingsWidget page;
     QVERIFY(page.init(connector()));
-    const int before = model->changedCmds().size();
+    const int before = model->journal().changedCmds().size();
     userEdits(page, key, 2, typed);
     QCOMPARE(libValue(model, 2, key), stored);
     QCOMPARE(cell(page, key, 2), shown);
@@ -249,11 +256,11 @@ void TstConfigLibPage::cellEditsGoIntoTheLibrary()
     const bool changed = typed != "400";
     if (!changed) {
         QTest::qWait(100);
-        QCOMPARE(model->changedCmds().size(), before);
+        QCOMPARE(model->journal().changedCmds().size(), before);
         return;
     }
-    QTRY_COMPARE(model->changedCmds().size(), before + 1);
-    QCOMPARE(model->changedCmds().last().cmd, QString("MPCADD"));
+    QTRY_COMPARE(model->journal().changedCmds().size(), before + 1);
+    QCOMPARE(model->journal().changedCmds().last().cmd, QString("MPCADD"));
     // The reader got the edited library's block.
     const QJsonArray libs = readLibraries(m_device->currentState({"MPCADD"}).value("MPCADD").toString());
     QCOMPARE(libs.size(), 1);
@@ -369,8 +376,10 @@ void TstConfigLibPage::copyBar()
         QCOMPARE(answers.seen, QStringList{"WMessageBox"});
     }
     QCOMPARE(asked.size(), 1);
-    QCOMPARE(asked.first(), WMessageBox::messageMarkup(
-                                tr_("#IDS_ConfigLib_Copy_Tips").arg(model->configLibName(1), "Night shift"), true));
+    QCOMPARE(asked.first(),
+        WMessageBox::messageMarkup(
+            tr_("#IDS_ConfigLib_Copy_Tips").arg(model->journal().configLibName(1), "Night shift"),
+            true));
     QCOMPARE(libValue(model, 2, "EXPFET"), before);
     QCOMPARE(enable.count(), 0);
     // OK: values, not the name or group.
@@ -386,7 +395,7 @@ void TstConfigLibPage::copyBar()
     from->setCurrentIndex(0);
     to->setCurrentIndex(to->findData(0));
     page.copyButton()->click();
-    QCOMPARE(libValue(model, 0, "EXPFET"), model->getEditedValueString("EXPFET"));
+    QCOMPARE(libValue(model, 0, "EXPFET"), model->journal().getEditedValueString("EXPFET"));
     QCOMPARE(enable.count(), 2);
 }
 
@@ -423,7 +432,7 @@ void TstConfigLibPage::renameThroughTheDialogReachesTheReader()
     QCOMPARE(renamed.count(), 1);
     QCOMPARE(renamed.first(), (QVariantList{1, QString("Packing east")}));
     QCOMPARE(button->text(), QString("Packing east"));
-    QCOMPARE(model->configLibName(1), QString("Packing east"));
+    QCOMPARE(model->journal().configLibName(1), QString("Packing east"));
     // The library goes to the reader at once with its new name.
     QTRY_COMPARE(readLibraries(m_device->currentState({"MPCADD"}).value("MPCADD").toString())
                      .first().toObject().value("name").toString(),
@@ -438,8 +447,8 @@ void TstConfigLibPage::preImageChainThroughThePopupReachesTheReader()
     VXDeviceCommand *model = m_device->command();
     QVERIFY(m_device->setAnswer("^", "IPPPRE", "0ZI1-4ZS1|2|5ZF0AB1-3AC0AF"));
     QVERIFY(m_device->resync());
-    QVERIFY(model->configLibCount() > 0);
-    const int lib = model->configLibs().firstKey();
+    QVERIFY(model->journal().configLibCount() > 0);
+    const int lib = model->journal().configLibs().firstKey();
     ConfigLibSettingsWidget page;
     QVERIFY(page.init(connector()));
     auto *button = qobject_cast<QPushButton *>(page.table()->cellWidget(page.rowOf("IPPPRE"), 0));
@@ -505,16 +514,16 @@ void TstConfigLibPage::pushesRefreshTheColumns()
     ConfigLibSettingsWidget page;
     QVERIFY(page.init(connector()));
     // A library changed behind the page shows after the model's pushes.
-    model->configLib(0)->setValue("IMGEXP", "777", false);
-    model->configLib(2)->setValue("C39ENA", "0", false);
-    model->configLib(2)->setValue("I25ENA", "0", false);
-    model->configLib(2)->setValue("128ENA", "0", false);
+    model->journal().configLib(0)->setValue("IMGEXP", "777", false);
+    model->journal().configLib(2)->setValue("C39ENA", "0", false);
+    model->journal().configLib(2)->setValue("I25ENA", "0", false);
+    model->journal().configLib(2)->setValue("128ENA", "0", false);
     QCOMPARE(cell(page, "IMGEXP", 0), QString("400"));
     page.OnCmdChanged({"MPCADD"}, false);
     QCOMPARE(cell(page, "IMGEXP", 0), QString("777"));
     // The library's own codes are off; UPC-A, which it does not set, keeps the reader's value.
     QCOMPARE(cell(page, "_1DCode", 2), QString("UPC-A"));
-    model->configLib(1)->setValue("_Enable", "0", false);
+    model->journal().configLib(1)->setValue("_Enable", "0", false);
     emit model->MPCADDImportChangeUI();
     QCOMPARE(cell(page, "_Enable", 1), QString("0"));
 }
@@ -535,17 +544,20 @@ void TstConfigLibPage::codesCellNamesWhatItsPopupShowsOn()
     for (int column = 0; column < page.table()->columnCount(); ++column) {
         for (const char *key : {"_1DCode", "_2DCode"}) {
             TablePopupDlg popup(&context);
-            QVERIFY(popup.init(QPointer<VXDeviceCommand>(model), model->configLibs().values().at(column), "Codes", key));
+            QVERIFY(popup.init(QPointer<VXDeviceCommand>(model),
+                model->journal().configLibs().values().at(column), "Codes", key));
             QStringList on;
             VXPropertyValue values;
-            std::unique_ptr<_tagVXPropertyInfo> info(model->loadBarcodePages(
-                "ConfigLib Settings.xml", &values, QString(key) == "_1DCode" ? "1D" : "2D", model->configLibs().values().at(column)));
+            std::unique_ptr<_tagVXPropertyInfo> info(model->pages().loadBarcodePages(
+                "ConfigLib Settings.xml", &values, QString(key) == "_1DCode" ? "1D" : "2D",
+                model->journal().configLibs().values().at(column)));
             QVERIFY(info);
             for (const _tagVXPropertyPage *p : info->pages)
                 for (const _tagVXPropertyGroup *g : p->groups)
                     for (const _tagVXPropertyItem *item : g->items) {
                         QVariant v;
-                        if (!model->isCmdSupported(item->id) || !popup.propertyWidget()->getValue(item->id, v))
+                        if (!model->values().isCmdSupported(item->id)
+                            || !popup.propertyWidget()->getValue(item->id, v))
                             continue;
                         if (v.toInt() != 0)
                             on << VXI18nUtil::translate(item->displayName);

@@ -4,6 +4,8 @@
 
 #include "quicktest.h"
 #include "quickfocusrun.h"
+#include "vxdevicecommand.h"
+#include "vxdeviceimages.h"
 
 #include "bcodepropertywidget.h"
 #include "configlib.h"
@@ -160,7 +162,7 @@ private slots:
         const QStringList points = f.seen("FOCPOT");
         QCOMPARE(points.size(), 1);
         // The device image size (IMGGWH of the sample) scales the click.
-        const ImageRequestParams image = f.device.command()->imageParams();
+        const ImageRequestParams image = f.device.command()->images().imageParams();
         const QRect r = g_clickedRect;
         QCOMPARE(points.first(), QString("%1X%2Y")
                                      .arg(image.nWidth * (g_clickedAt.x() - r.left()) / r.width())

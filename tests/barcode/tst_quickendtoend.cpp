@@ -10,6 +10,8 @@
 #include "quicktest.h"
 #include "../common/studiopath.h"
 #include "../common/tablefixture.h"
+#include "vxdeviceimages.h"
+#include "vxeditjournal.h"
 #include "vxscreenaudit.h"
 
 #include "bcodeeditframe.h"
@@ -115,7 +117,7 @@ void TstQuickEndToEnd::plainTestOnReaderWithoutExtendedTest()
     // No image polling goes on after the run.
     QTest::qWait(300);
     device.clearFrames();
-    QTest::qWait(3 * frame->connector()->command()->imageParams().nInterval + 200);
+    QTest::qWait(3 * frame->connector()->command()->images().imageParams().nInterval + 200);
     for (const QString &c : sentCommands(device))
         QVERIFY2(!c.startsWith("IMG"), qPrintable(c));
     // A third click starts a new run, which the fourth stops.
@@ -144,7 +146,7 @@ void TstQuickEndToEnd::libraryTestRenameAndSave()
     QCOMPARE(frame->currentPage(), 0);
     QuickSettingsWidget *quick = frame->quickPage();
     QPointer<VXDeviceCommand> model = frame->connector()->command();
-    QVERIFY(model && model->configLibCount() >= 3);
+    QVERIFY(model && model->journal().configLibCount() >= 3);
 
     // Library 2 chosen: the first tab edits it.
     ComboBoxEx *chooser = quick->configLibChooser();
@@ -156,7 +158,10 @@ void TstQuickEndToEnd::libraryTestRenameAndSave()
     QVERIFY(bctest::userSets(quick->currentSettingsPage(), "EXPFET", 1250));
     auto libValue = [&](int id, const char *key) {
         QVariant v;
-        return model->configLib(id) && model->configLib(id)->getValue(QLatin1String(key), v) ? v.toString() : QString();
+        return model->journal().configLib(id)
+                && model->journal().configLib(id)->getValue(QLatin1String(key), v)
+            ? v.toString()
+            : QString();
     };
     QTRY_COMPARE(libValue(2, "EXPFET"), QString("1250"));
     QTRY_VERIFY_WITH_TIMEOUT(cltest::readLibraries(device.currentState({"MPCADD"}).value("MPCADD").toString())
@@ -236,7 +241,7 @@ void TstQuickEndToEnd::libraryTestRenameAndSave()
     const QJsonObject stored = lastLibrary(device.storedState());
     QCOMPARE(stored.value("id").toInt(), 2);
     QVERIFY2(stored.value("commands").toString().contains("EXPFET1250"), qPrintable(stored.value("commands").toString()));
-    QCOMPARE(model->configLibName(1), QString("Packing east"));
+    QCOMPARE(model->journal().configLibName(1), QString("Packing east"));
 }
 
 // A network reader that decodes on the software trigger: the text rides behind the trigger's

@@ -6,7 +6,10 @@
 #include "quicktest.h"
 #include "quickreadtests.h"
 #include "quickselflearning.h"
+#include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
+#include "vxdeviceimages.h"
+#include "vxdevicequeue.h"
 
 #include "testsettingsdlg.h"
 
@@ -184,7 +187,7 @@ private slots:
             f.quick->readTests()->toggleTest();
         }
         QVERIFY(f.waitTestIdle());
-        const int interval = f.device.command()->imageParams().nInterval;
+        const int interval = f.device.command()->images().imageParams().nInterval;
         QVERIFY(interval > 0);
         // Late results of the run may still come in; then nothing asks for images any more.
         QTest::qWait(200);
@@ -225,7 +228,7 @@ private slots:
         const bool started = f.start();
         setting("IMGGET", "interval", 500);
         QVERIFY(started);
-        QCOMPARE(f.device.command()->imageParams().nInterval, 100);
+        QCOMPARE(f.device.command()->images().imageParams().nInterval, 100);
         f.device.fake().control("runs read-ms 1500");
         setting("TestEx", "NumberOfTimes", 2);
         f.quick->readTests()->toggleTestEx();
@@ -328,7 +331,7 @@ private slots:
         // Jobs run one after another and their callbacks come back in order: once this one's
         // callback is in, the run's job has ended and its callback has run.
         auto drained = std::make_shared<bool>(false);
-        f.device.command()->processAsync([](VXDeviceCommandPtr) { return VXJobResult(); },
+        f.device.command()->queue().processAsync([](VXDeviceCommandPtr) { return VXJobResult(); },
                                          [drained](VXDeviceCommandPtr, VXJobResult) { *drained = true; });
         QVERIFY(DeviceFixture::waitFor([&] { return *drained; }));
         QCOMPARE(runCommands(f.sent()), commands);

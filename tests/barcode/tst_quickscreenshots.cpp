@@ -5,6 +5,7 @@
 
 #include "quicktest.h"
 #include "quickreadtests.h"
+#include "vxdevicecommand.h"
 #include "vxscreenaudit.h"
 
 #include "focusdialogs.h"

@@ -4,6 +4,10 @@
 
 #include "quicktest.h"
 #include "quickselflearning.h"
+#include "vxdevicecommand.h"
+#include "vxdevicequeue.h"
+#include "vxdevicevalues.h"
+#include "vxeditjournal.h"
 #include "vxscreenaudit.h"
 
 #include "bcodepropertywidget.h"
@@ -66,8 +70,10 @@ private slots:
         QVERIFY(q->propertyTabs()->indexOf(q->globalContainer()) >= 0);
         // The chooser: the settings in force first, then the libraries by id.
         QCOMPARE(q->configLibChooser()->itemData(0).toInt(), 255);
-        QCOMPARE(q->configLibChooser()->count(), 1 + f.device.command()->configLibCount());
-        QCOMPARE(q->selfLearning()->ranges(), f.device.command()->getOriginalValueString("ATLSTP"));
+        QCOMPARE(
+            q->configLibChooser()->count(), 1 + f.device.command()->journal().configLibCount());
+        QCOMPARE(q->selfLearning()->ranges(),
+            f.device.command()->values().getOriginalValueString("ATLSTP"));
         // The same connector binds at once and rebuilds nothing.
         ToolButtonIconAndArrow *first = q->toolButtons().first();
         QVERIFY(q->init(f.device.connector()));
@@ -197,7 +203,7 @@ private slots:
         ChangedCmdInfo edit;
         edit.cmd = QStringLiteral("BEPVOL");
         edit.value = QStringLiteral("2");
-        f.device.command()->addChangedCmd(edit);
+        f.device.command()->journal().addChangedCmd(edit);
         QVERIFY(f.frame->isBusy());
         QVERIFY(f.frame->stopBusy());
         {

@@ -4,6 +4,9 @@
 
 #include "quicktest.h"
 #include "quickselflearning.h"
+#include "vxdevicecapabilities.h"
+#include "vxdevicecommand.h"
+#include "vxeditjournal.h"
 
 #include "comboboxex.h"
 #include "../common/modalanswers.h"
@@ -78,7 +81,7 @@ private slots:
         QVERIFY(!form.param("AP")->present);
         QVERIFY(!form.param("AP")->label->isVisibleTo(&form));
         // Libraries: AM is present, written, never shown.
-        if (cmd->isSupportMPCADD()) {
+        if (cmd->capabilities().isSupportMPCADD()) {
             QVERIFY(form.param("AM")->present);
             QVERIFY(!form.param("AM")->visible);
         }
@@ -159,7 +162,7 @@ private slots:
         f.device.fake().control("runs learn-ms 100");
         f.quick->selfLearning()->toggle();
         QVERIFY(waitLearningDone(f));
-        const QString expected = f.device.command()->isSupportMPCADD()
+        const QString expected = f.device.command()->capabilities().isSupportMPCADD()
             ? tr_("#IDS_SelfLearning_Success_Result").arg(tr_("#IDS_CurrentConfigLib"))
             : tr_("#IDS_SelfLearning_Success");
         QCOMPARE(f.toasts(), QStringList{expected});
@@ -212,7 +215,7 @@ private slots:
         ChangedCmdInfo edit;
         edit.cmd = QStringLiteral("BEPVOL");
         edit.value = QStringLiteral("2");
-        f.device.command()->addChangedCmd(edit);
+        f.device.command()->journal().addChangedCmd(edit);
         {
             ModalAnswers cancel({ModalAnswers::click("btnCancel")});
             f.quick->selfLearning()->toggle();
@@ -220,7 +223,7 @@ private slots:
         }
         QVERIFY(f.quick->selfLearning()->isIdle());
         QVERIFY(f.seen("ATLSTP").isEmpty());
-        QVERIFY(!f.device.command()->changedCmds().isEmpty());
+        QVERIFY(!f.device.command()->journal().changedCmds().isEmpty());
         ModalAnswers save({ModalAnswers::click("btnSave")});
         f.quick->selfLearning()->toggle();
         QVERIFY(waitLearningDone(f));

@@ -17,7 +17,10 @@
 #include "mainframetitle.h"
 #include "vxcontrolbase.h"
 #include "vxdevicecommand.h"
+#include "vxdevicevalues.h"
 #include "vxeditcommit.h"
+#include "vxeditjournal.h"
+#include "vxsavesequence.h"
 #include "vxsearchcmd.h"
 #include "vxreadercontrols.h"
 #include "vxwlsclpbutton.h"
@@ -203,9 +206,9 @@ void TstSettleEdits::typedValueSettledBeforeAskingOrLeaving()
     QCOMPARE(bctest::receivedCommands(log, field).count(QStringLiteral("#") + field + typed), 1);
     if (action == "save") {
         QTRY_COMPARE(device->storedState().value(field).toString(), typed);
-        QTRY_VERIFY(!command->getChangedValue(field).isValid());
+        QTRY_VERIFY(!command->journal().getChangedValue(field).isValid());
     } else {
-        QCOMPARE(command->getChangedValue(field).toString(), typed);
+        QCOMPARE(command->journal().getChangedValue(field).toString(), typed);
     }
 }
 
@@ -249,12 +252,12 @@ void TstSettleEdits::emptiedText()
             QTest::keyClicks(edit, text);
         QTest::keyClick(edit, Qt::Key_Return);
     };
-    auto held = [&command] { return QString::fromUtf8(command->getValue("PRESTR")); };
+    auto held = [&command] { return QString::fromUtf8(command->values().getValue("PRESTR")); };
     // "ABC" typed and saved: the device holds it.
     type("ABC");
-    QTRY_COMPARE(command->getChangedValue("PRESTR").toString(), QString("ABC"));
+    QTRY_COMPARE(command->journal().getChangedValue("PRESTR").toString(), QString("ABC"));
     QString failText;
-    QVERIFY(command->saveChangedCmds(&failText, false));
+    QVERIFY(command->saveSequence().saveChangedCmds(&failText, false));
     QCOMPARE(held(), QString("ABC"));
 
     // Cleared in the field.
@@ -265,19 +268,19 @@ void TstSettleEdits::emptiedText()
         const QString told = bctest::toastTexts().filter("ABC").first();
         QVERIFY2(!told.contains("#IDS_") && told.contains("\"ABC\""), qPrintable(told));
         QTRY_COMPARE(edit->text(), QString("ABC"));
-        QVERIFY(!command->getChangedValue("PRESTR").isValid());
+        QVERIFY(!command->journal().getChangedValue("PRESTR").isValid());
         QCOMPARE(held(), QString("ABC"));
         // Save of an emptied Prefix (kept pending as a restart setting is): named, not saved.
-        command->addChangedCmd({"PRESTR", "#IDS_Cmd_PRESTR", QString(), QString(), 0});
+        command->journal().addChangedCmd({"PRESTR", "#IDS_Cmd_PRESTR", QString(), QString(), 0});
     } else {
-        QTRY_VERIFY(command->getChangedValue("PRESTR").isValid());
-        QCOMPARE(command->getChangedValue("PRESTR").toString(), QString());
+        QTRY_VERIFY(command->journal().getChangedValue("PRESTR").isValid());
+        QCOMPARE(command->journal().getChangedValue("PRESTR").toString(), QString());
         QCOMPARE(edit->text(), QString());
         QVERIFY(bctest::toastTexts().filter("ABC").isEmpty());
     }
     failText.clear();
-    command->saveChangedCmds(&failText, false);
-    QVERIFY(!command->getChangedValue("PRESTR").isValid());
+    command->saveSequence().saveChangedCmds(&failText, false);
+    QVERIFY(!command->journal().getChangedValue("PRESTR").isValid());
     if (keeps) {
         QVERIFY2(failText.contains("\"ABC\""), qPrintable(failText));
         QTRY_COMPARE(edit->text(), QString("ABC"));
@@ -290,12 +293,12 @@ void TstSettleEdits::emptiedText()
 
     // "Do not save" back to an empty Prefix: XYZ typed over a Prefix the studio holds as
     // empty; the restore sends the bare command.
-    QVERIFY(command->updateTagValue("PRESTR", QByteArray("\x06")));
+    QVERIFY(command->values().updateTagValue("PRESTR", QByteArray("\x06")));
     type("XYZ");
-    QTRY_COMPARE(command->getChangedValue("PRESTR").toString(), QString("XYZ"));
+    QTRY_COMPARE(command->journal().getChangedValue("PRESTR").toString(), QString("XYZ"));
     failText.clear();
-    QVERIFY(command->restoreChangedCmds(&failText, false));
-    QVERIFY(!command->getChangedValue("PRESTR").isValid());
+    QVERIFY(command->saveSequence().restoreChangedCmds(&failText, false));
+    QVERIFY(!command->journal().getChangedValue("PRESTR").isValid());
     if (keeps) {
         QVERIFY2(failText.contains("\"XYZ\""), qPrintable(failText));
         QCOMPARE(edit->text(), QString("XYZ"));

@@ -4,6 +4,10 @@
 // detail popup.
 #include "../common/barcodetest.h"
 #include "../common/configlibtest.h"
+#include "vxdevicescripts.h"
+#include "vxdevicevalues.h"
+#include "vxeditjournal.h"
+#include "vxsavesequence.h"
 #include "vxscreenaudit.h"
 
 #include "bcodepropertywidget.h"
@@ -79,8 +83,8 @@ void TstSymbologyLists::initTestCase()
 void TstSymbologyLists::cleanup()
 {
     if (VXDeviceCommand *c = m_device->command())
-        if (!c->changedCmds().isEmpty())
-            c->restoreChangedCmds(nullptr, true);
+        if (!c->journal().changedCmds().isEmpty())
+            c->saveSequence().restoreChangedCmds(nullptr, true);
 }
 
 void TstSymbologyLists::offOnValues_data()
@@ -133,10 +137,12 @@ void TstSymbologyLists::tilesOfTheSampleFamilies()
     QCOMPARE(tileIds(list), ids);
     QCOMPARE(list.listWidget()->height(), height);
     for (CodeItem *t : list.items()) {
-        const QPair<QString, QString> v = CodeItem::offOnValues(m_device->command()->getOriginalValueString(t->codeId()));
+        const QPair<QString, QString> v = CodeItem::offOnValues(
+            m_device->command()->values().getOriginalValueString(t->codeId()));
         QCOMPARE(t->offValue(), v.first);
         QCOMPARE(t->onValue(), v.second);
-        QCOMPARE(t->checkBox()->isChecked(), m_device->command()->getValueString(t->codeId()) != v.first);
+        QCOMPARE(t->checkBox()->isChecked(),
+            m_device->command()->values().getValueString(t->codeId()) != v.first);
     }
     if (family == "1D") {
         // Interleaved 2 of 5 reports 0-2: on is 2.
@@ -160,9 +166,9 @@ void TstSymbologyLists::switchReachesTheReader()
     QVERIFY(i25->checkBox()->isChecked());
     click(i25);
     QTRY_COMPARE(m_device->currentState({"I25ENA"}).value("I25ENA").toString(), QString("0"));
-    QTRY_VERIFY(!m_device->command()->changedCmds().isEmpty());
-    QCOMPARE(m_device->command()->changedCmds().last().cmd, QString("I25ENA"));
-    QCOMPARE(m_device->command()->changedCmds().last().displayValue.toString(),
+    QTRY_VERIFY(!m_device->command()->journal().changedCmds().isEmpty());
+    QCOMPARE(m_device->command()->journal().changedCmds().last().cmd, QString("I25ENA"));
+    QCOMPARE(m_device->command()->journal().changedCmds().last().displayValue.toString(),
              VXI18nUtil::translate("#IDS_Toggle_Off"));
     click(i25);
     // Switched on again with the reader's on value 2.
@@ -253,7 +259,7 @@ void TstSymbologyLists::devicePushes()
 void TstSymbologyLists::libraryMode()
 {
     VXDeviceCommand *model = m_device->command();
-    ConfigLib *lib = model->configLib(2);
+    ConfigLib *lib = model->journal().configLib(2);
     QVERIFY(lib);
     CodeSettingWidget list;
     // With a library only its commands give tiles (the hidden page does not matter).
@@ -270,13 +276,14 @@ void TstSymbologyLists::libraryMode()
     lib->setValue("C39ENA", "1", false);
     QVERIFY(list.item("C39ENA")->checkBox()->isChecked());
     // Another library: its values; none: the device's effective values.
-    list.setConfigLib(model->configLib(0));
+    list.setConfigLib(model->journal().configLib(0));
     QCOMPARE(checkedIds(list), QString("C39ENA,128ENA,I25ENA"));
     lib->setValue("EANENA", "1", false); // the old library no longer reaches the list
     QVERIFY(!list.item("EANENA")->checkBox()->isChecked());
     list.setConfigLib(nullptr);
-    QCOMPARE(list.item("EANENA")->checkBox()->isChecked(), model->getEditedValueString("EANENA") != "0");
-    model->reloadConfigLibs();
+    QCOMPARE(list.item("EANENA")->checkBox()->isChecked(),
+        model->journal().getEditedValueString("EANENA") != "0");
+    model->scripts().reloadConfigLibs();
     // The held library is gone after the libraries are read again: nothing dangles.
     list.reloadFromConfigLib();
 }

@@ -17,7 +17,6 @@
 #include "quicksettingswidget.h"
 #include "sendcmddlg.h"
 #include "vxcontrolbase.h"
-#include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
 #include "vxreadercontrols.h"
 #include "vxsearchcmd.h"

@@ -9,6 +9,8 @@
 #include "../common/modalanswers.h"
 #include "../common/studiopath.h"
 #include "../common/tablefixture.h"
+#include "vxdeviceimages.h"
+#include "vxdevicevalues.h"
 #include "vxscreenaudit.h"
 
 #include "bcodeeditframe.h"
@@ -236,7 +238,7 @@ void TstValuesEndToEnd::imageWithoutReportedSize()
     QVERIFY(frame && frame->quickPage() && frame->quickPage()->imageView());
     BCodeImageViewPrivate *view = frame->quickPage()->imageView()->privateView();
     QPointer<VXDeviceCommand> model = frame->connector()->command();
-    QVERIFY(!model->isCmdSupported("IMGGWH"));
+    QVERIFY(!model->values().isCmdSupported("IMGGWH"));
 
     // A plain image answer carries no size: nothing to show, and the user is told why, once
     // for a Play however many answers come.
@@ -257,7 +259,7 @@ void TstValuesEndToEnd::imageWithoutReportedSize()
 
     // Answers that carry their sizes ("2T") are shown at the size the data fills.
     VXSettings::instance()->setValue("cmd", "2,0,0,0,0", "IMGGET");
-    model->loadImageParams();
+    model->images().loadImageParams();
     MainFrame::clearToastCalls();
     view->toolButton("#IDS_GetImage")->click();
     QTRY_VERIFY(view->isFetchIdle());

@@ -8,7 +8,6 @@
 #include "vxcontrolbase.h"
 #include "vxcontrolcreator.h"
 #include "vxdataformatcontrols.h"
-#include "vxdevicecommand.h"
 #include "vxpropertywidget.h"
 #include "wmessagebox.h"
 

@@ -3,6 +3,7 @@
 // json keeping duplicate names), the OCR type documents, and the type control on the
 // offline reader.
 #include "readertest.h"
+#include "vxdevicevalues.h"
 #include "vxscreenaudit.h"
 
 #include "devicecodec.h"
@@ -92,14 +93,14 @@ private slots:
         QVERIFY(device.resync());
         VXDeviceCommand *command = device.connector()->command();
         _tagAIOCRConfig c;
-        QVERIFY(c.readServiceCatalogue(command->getOriginalValueString("SOPQDB")));
-        QVERIFY(c.readOcrTypeCapability(command->getOriginalValueString("SOPQAO")));
+        QVERIFY(c.readServiceCatalogue(command->values().getOriginalValueString("SOPQDB")));
+        QVERIFY(c.readOcrTypeCapability(command->values().getOriginalValueString("SOPQAO")));
         QCOMPARE(c.values.value("ocrtype"), QString("2|1"));
-        VXSOPCFG d(&c, command->getValueString("SOPCFG"));
+        VXSOPCFG d(&c, command->values().getValueString("SOPCFG"));
         QCOMPARE(d.rows().size(), 2);
         QVERIFY(d.rows().at(0)->unit && !d.rows().at(1)->unit);
         _tagOCRTypeConfig current;
-        QVERIFY(current.decodeOcrValue(command->getValueString("SOPCAO")));
+        QVERIFY(current.decodeOcrValue(command->values().getValueString("SOPCAO")));
         QCOMPARE(current.values.value("general_score"), QString("12.7"));
     }
 
@@ -322,7 +323,7 @@ private slots:
         QVERIFY(device.start(DeviceFixture::Offline));
         QVERIFY(device.resync());
         ConnectorSeam seam(device.connector());
-        const QString stored = device.connector()->command()->getValueString("SOPCAO");
+        const QString stored = device.connector()->command()->values().getValueString("SOPCAO");
         ControlFixture f(QStringLiteral(R"(<Item Id="SOPCAO" ControlType="AIOCR_CAO"/>)"));
         QVERIFY(f.built);
         f.item->value = stored;
@@ -368,7 +369,7 @@ private slots:
         QVERIFY(f.built);
         auto *c = f.as<VXAIOCR>();
         QCOMPARE(c->config().maxItems, 3);
-        c->setValue(device.connector()->command()->getValueString("SOPCFG"));
+        c->setValue(device.connector()->command()->values().getValueString("SOPCFG"));
         bool cancelled = false;
         VXAIOCR::setDialogHook([&](VXSOPCFG *d) {
             QTimer::singleShot(0, d, [&, d] {

@@ -8,7 +8,6 @@
 #include "doubleslider.h"
 #include "ledpanels.h"
 #include "vxcolorrange.h"
-#include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
 #include "vxledcontrol.h"
 #include "vxpropertyinfo.h"

@@ -22,7 +22,6 @@
 #include "vxcommoncontrols.h"
 #include "vxdataformatcontrols.h"
 #include "vxdefaultbutton.h"
-#include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
 #include "vxledcontrol.h"
 #include "vxi18nutil.h"

@@ -7,6 +7,7 @@
 #include "vxcqdtps.h"
 #include "vxcqdtpspages.h"
 #include "vxdevicecommand.h"
+#include "vxdevicevalues.h"
 #include "vxjsontext.h"
 #include "vxpropertywidget.h"
 
@@ -214,7 +215,7 @@ private slots:
         QVERIFY(device.start(DeviceFixture::Offline));
         QVERIFY(device.resync());
         ConnectorSeam seam(device.connector());
-        const QString stored = device.connector()->command()->getValueString("CQDTPS");
+        const QString stored = device.connector()->command()->values().getValueString("CQDTPS");
         QVERIFY(!stored.isEmpty());
         ControlFixture f(QStringLiteral(R"(<Item Id="CQDTPS" DisplayName="Grading" ControlType="CQDTPS"/>)"));
         QVERIFY(f.built);

@@ -19,6 +19,7 @@
 #include "toolbuttonex.h"
 #include "vxaiocr.h"
 #include "vxdevicecommand.h"
+#include "vxeditjournal.h"
 #include "vxluacontrol.h"
 #include "vxqsciscintilla.h"
 #include "vxreadercontrols.h"
@@ -133,7 +134,7 @@ void TstReaderControlsE2E::fakeReaderOverTcp()
     page->tabWidget()->setCurrentIndex(0);
     auto *restart = qobject_cast<VXWLSCLPButton *>(page->findControl("WLSCLP"));
     QVERIFY(restart);
-    QVERIFY(!frame->connector()->command()->changedCmds().isEmpty());
+    QVERIFY(!frame->connector()->command()->journal().changedCmds().isEmpty());
     device.clearFrames();
     {
         bool shot = false;
@@ -179,7 +180,8 @@ void TstReaderControlsE2E::scriptsOnTheOfflineReader()
     lua->editor()->setText("return 1");
     QCOMPARE(lua->statusLabel()->text(), QString("OK"));
     emit lua->editor()->lostFocus();
-    QTRY_COMPARE(frame->connector()->command()->getEditedValueString("LUAQRY"), lua->value().toString());
+    QTRY_COMPARE(frame->connector()->command()->journal().getEditedValueString("LUAQRY"),
+        lua->value().toString());
     QVERIFY(page->findControl("SCRDAT"));
     ModalAnswers none({ModalAnswers::click("btnDiscard")});
     frame->toolBarButton("Id_Btn_MainPage")->click();

@@ -15,6 +15,8 @@
 #include "vxdevicecommand.h"
 #include "vxdevicecommandthread.h"
 #include "vxdeviceconnector.h"
+#include "vxdevicevalues.h"
+#include "vxeditjournal.h"
 #include "vxi18nutil.h"
 #include "vxpropertywidget.h"
 #include "vxvibrat.h"
@@ -92,7 +94,8 @@ private slots:
         ConnectorSeam seam(device.connector());
         ControlFixture f(R"(<Item Id="VIBSTR" ControlType="VXVIBRAT" Limit="1-5" Default="3"/>)");
         auto *v = f.as<VXVIBRAT>();
-        QCOMPARE(device.command()->getValueString("VIBSTR"), QString("4")); // the sample's value in use
+        QCOMPARE(device.command()->values().getValueString("VIBSTR"),
+            QString("4")); // the sample's value in use
         MainFrame::clearToastCalls();
         QVERIFY(device.script("VIBSTR", {"nak"}));
         v->spinBox()->setValue(5);
@@ -107,7 +110,7 @@ private slots:
         QVERIFY(MainFrame::toastCalls().isEmpty());
         QCOMPARE(device.storedState().value("VIBSTR").toString(), QString("5"));
         // The model holds what the device has, so an export writes 5; the page is unchanged.
-        QCOMPARE(device.command()->getValueString("VIBSTR"), QString("5"));
+        QCOMPARE(device.command()->values().getValueString("VIBSTR"), QString("5"));
         QCOMPARE(v->value().toString(), QString("3"));
         QCOMPARE(f.events(), 0);
     }
@@ -144,7 +147,7 @@ private slots:
         QVERIFY(DeviceFixture::waitFor([&] { return model->commandThread()->queuedRequestCount() == 0; }));
         QVERIFY(DeviceFixture::waitFor([&] {
             QCoreApplication::processEvents();
-            return model->getValueString("BEPVOL") == "1" || device.frames().size() > 0;
+            return model->values().getValueString("BEPVOL") == "1" || device.frames().size() > 0;
         }));
         QVERIFY(DeviceFixture::waitFor([&] { return sentCommands(device).contains("BEPVOL"); }));
         QTest::qWait(100);
@@ -209,7 +212,7 @@ private slots:
         QVERIFY2(!sent.contains("GRDTMO"), qPrintable(sent.join(",")));
         // The pending edits name real commands only: the control's answer is no edit.
         QStringList pending;
-        for (const ChangedCmdInfo &e : model->changedCmds())
+        for (const ChangedCmdInfo &e : model->journal().changedCmds())
             pending << e.cmd;
         QVERIFY2(!pending.contains(QString()), qPrintable(pending.join(",")));
     }

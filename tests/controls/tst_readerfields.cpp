@@ -7,7 +7,6 @@
 #include "vxallsrl.h"
 #include "vxcmdedit.h"
 #include "vxdeviceconfigs.h"
-#include "vxdevicecommand.h"
 #include "vxinccqp.h"
 #include "vxlistpickers.h"
 #include "vxorderedchoice.h"

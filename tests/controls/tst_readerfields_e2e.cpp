@@ -9,6 +9,7 @@
 #include "vxdeviceconnector.h"
 #include "spinboxex.h"
 #include "lineeditex.h"
+#include "vxeditjournal.h"
 
 #include <QClipboard>
 #include <QJsonArray>
@@ -81,7 +82,7 @@ private slots:
         QTest::qWait(200);
         QVERIFY2(!sentCommands(device).join(',').contains("QRCURD"), qPrintable(sentCommands(device).join(',')));
         QCOMPARE(fakeValue(device, "QRCURD"), before);
-        for (const ChangedCmdInfo &c : frame->connector()->command()->changedCmds())
+        for (const ChangedCmdInfo &c : frame->connector()->command()->journal().changedCmds())
             QVERIFY(c.cmd != QLatin1String("QRCURD"));
     }
 };

@@ -1,6 +1,7 @@
 // Pictures of the reader controls for review (build/screenshots/), on the offline sample
 // reader: each tab of the reader controls page, the symbology popup, the restart question.
 #include "readertest.h"
+#include "vxdevicepages.h"
 #include "vxscreenaudit.h"
 
 #include "devicefixture.h"
@@ -52,7 +53,8 @@ private slots:
         VXPropertyWidget page;
         m_seam->hand(&page);
         VXPropertyValue values;
-        _tagVXPropertyInfo *info = m_device.command()->loadBarcodePages("Page Reader Controls", &values);
+        _tagVXPropertyInfo *info
+            = m_device.command()->pages().loadBarcodePages("Page Reader Controls", &values);
         QVERIFY(info);
         const QMap<QString, QString> names{{"ReaderValues", "reader-values.png"},
                                            {"ReaderSymbologies", "reader-symbologies.png"},
@@ -101,7 +103,8 @@ private slots:
         VXPropertyWidget page;
         m_seam->hand(&page);
         VXPropertyValue values;
-        _tagVXPropertyInfo *info = m_device.command()->loadBarcodePages("Page Other", &values);
+        _tagVXPropertyInfo *info
+            = m_device.command()->pages().loadBarcodePages("Page Other", &values);
         QVERIFY(info);
         page.setProperty(info, values);
         page.resize(900, 600);
@@ -120,7 +123,8 @@ private slots:
         VXPropertyWidget page;
         m_seam->hand(&page);
         VXPropertyValue values;
-        _tagVXPropertyInfo *info = m_device.command()->loadBarcodePages("Page Reader Controls", &values);
+        _tagVXPropertyInfo *info
+            = m_device.command()->pages().loadBarcodePages("Page Reader Controls", &values);
         QVERIFY(info);
         page.setProperty(info, values);
         auto *codes = qobject_cast<VX1D2DEdit *>(page.findControl("TOLCOD"));

@@ -6,7 +6,6 @@
 #include "devicefixture.h"
 #include "luasyntax.h"
 #include "vxconfig.h"
-#include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
 #include "vxi18nutil.h"
 #include "vxjavascript.h"

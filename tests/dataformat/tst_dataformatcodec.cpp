@@ -3,7 +3,7 @@
 // command, character display; then a seeded round trip over every opcode of the palette.
 #include "dataformattest.h"
 #include "dataformatcmdconfig.h"
-#include "vxdevicecommand.h"
+#include "vxdevicescripts.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -68,7 +68,7 @@ void TstDataFormatCodec::workedExample()
     QString list;
     QVERIFY(DataFormatCmdConfig::convert(kWorkedText, list));
     QCOMPARE(list, kWorkedList);
-    QCOMPARE(VXDeviceCommand::dataFormatsToText(kWorkedList), kWorkedText);
+    QCOMPARE(VXDeviceScripts::dataFormatsToText(kWorkedList), kWorkedText);
     QList<DataFormatInfo> entries;
     QVERIFY(DataFormatCmdConfig::parseDataFormats(entries, kWorkedText));
     QCOMPARE(entries.size(), 2);
@@ -127,7 +127,8 @@ void TstDataFormatCodec::entryForm()
     QList<DataFormatInfo> list{e, DataFormatInfo{1, 9999, "999", ""}, e};
     QCOMPARE(DataFormatCmdConfig::joinDataFormats(list), QString("269990110005B3|269990110005B3"));
     // Numbers 0 and 2 fill their lines; 5 stays in the list but has no line.
-    const QString text = VXDeviceCommand::dataFormatsToText("069999999999B3|269999999999B4|569999999999B8");
+    const QString text
+        = VXDeviceScripts::dataFormatsToText("069999999999B3|269999999999B4|569999999999B8");
     QCOMPARE(text, QString("Data Format 0:069999999999B3;\r\nData Format 1:;\r\nData Format 2:269999999999B4;\r\nData Format 3:;\r\n"));
 }
 
@@ -299,7 +300,7 @@ void TstDataFormatCodec::randomRoundTrip()
         std::stable_sort(entries.begin(), entries.end(), [](const DataFormatInfo &a, const DataFormatInfo &b) { return a.index < b.index; });
         const QString list = DataFormatCmdConfig::joinDataFormats(entries);
         QString parsed;
-        QVERIFY(DataFormatCmdConfig::convert(VXDeviceCommand::dataFormatsToText(list), parsed));
+        QVERIFY(DataFormatCmdConfig::convert(VXDeviceScripts::dataFormatsToText(list), parsed));
         QCOMPARE(parsed, list);
         QString again;
         DataFormatCmdConfig::convert(parsed, again);

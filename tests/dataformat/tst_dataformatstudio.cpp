@@ -21,6 +21,8 @@
 #include "vxdataformat.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
+#include "vxdevicevalues.h"
+#include "vxeditjournal.h"
 #include "vxlicensecode.h"
 #include "vxpropertyinfo.h"
 #include "wdevicelist.h"
@@ -115,7 +117,8 @@ void TstDataFormatStudio::save(BCodeEditFrame *frame)
     SaveAnswers answers;
     MainFrame::clearToastCalls();
     frame->advancedPage()->toolsBar()->button("Id_Btn_SaveToDevice")->click();
-    QTRY_VERIFY_WITH_TIMEOUT(frame->connector()->command()->changedCmds().isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        frame->connector()->command()->journal().changedCmds().isEmpty(), 10000);
     // The save's answer, and its toast, may come after the list is empty: a later step must
     // not take that toast for its own.
     const QString saved = dftest::tr_("#IDS_SaveChangedCmds_Success");
@@ -179,7 +182,7 @@ void TstDataFormatStudio::dataFormatsThroughTheFrame()
     QCOMPARE(control->value().toString(), after);
     QVERIFY2(control->label()->text().contains('*'), qPrintable(control->label()->text()));
 
-    QTRY_COMPARE(frame->connector()->command()->changedCmds().size(), 1);
+    QTRY_COMPARE(frame->connector()->command()->journal().changedCmds().size(), 1);
     device.clearFrames();
     save(frame);
     // The save clears the reader's formats and sends the whole list in the same frame.
@@ -200,7 +203,7 @@ void TstDataFormatStudio::dataFormatsThroughTheFrame()
     // Refused as a setting: the control goes back to the reader's formats.
     QTRY_COMPARE(control->value().toString(), QString("069999999999F503F141B3|069999999999F141|169999990012B8"));
     QTest::qWait(100);
-    QVERIFY(frame->connector()->command()->changedCmds().isEmpty());
+    QVERIFY(frame->connector()->command()->journal().changedCmds().isEmpty());
     device.clearFrames();
     frame->advancedPage()->toolsBar()->button("Id_Btn_SaveToDevice")->click();
     QTest::qWait(200);
@@ -230,7 +233,7 @@ void TstDataFormatStudio::licenceThroughTheFrame()
 
     control->advancedBox()->click();
     QCOMPARE(control->valueText(), QString("10045d015e00"));
-    QTRY_COMPARE(frame->connector()->command()->changedCmds().size(), 1);
+    QTRY_COMPARE(frame->connector()->command()->journal().changedCmds().size(), 1);
     save(frame);
     QCOMPARE(device.storedState().value("DLPSET").toString(), QString("10045d015e00"));
 
@@ -244,15 +247,15 @@ void TstDataFormatStudio::licenceThroughTheFrame()
     QCOMPARE(device.currentState({"DLPSET"}).value("DLPSET").toString(), QString("0000"));
     QVERIFY(control->selection().isEmpty());
     QVERIFY(!control->advancedBox()->isChecked());
-    QVERIFY(frame->connector()->command()->changedCmds().isEmpty());
-    QCOMPARE(frame->connector()->command()->getValueString("DLPSET"), QString("0000"));
+    QVERIFY(frame->connector()->command()->journal().changedCmds().isEmpty());
+    QCOMPARE(frame->connector()->command()->values().getValueString("DLPSET"), QString("0000"));
     QVERIFY(!control->label()->text().contains('*'));
     // With the reader cleared, a switch ticked is an edit; unticked again, the edit is dropped.
     control->advancedBox()->click();
-    QTRY_COMPARE(frame->connector()->command()->changedCmds().size(), 1);
+    QTRY_COMPARE(frame->connector()->command()->journal().changedCmds().size(), 1);
     QVERIFY(control->isChanged());
     control->advancedBox()->click();
-    QTRY_VERIFY(frame->connector()->command()->changedCmds().isEmpty());
+    QTRY_VERIFY(frame->connector()->command()->journal().changedCmds().isEmpty());
     QVERIFY(!control->isValueChanged("00045d005e00"));
 
     // A refused clear says so and changes nothing.

@@ -2,6 +2,9 @@
 // device's values and ranges, and edited areas back into command edits.
 #include <QMutex>
 
+#include "vxdeviceimages.h"
+#include "vxdevicevalues.h"
+#include "vxeditjournal.h"
 #include "vxtestregistry.h"
 
 #include "devicefixture.h"
@@ -66,14 +69,14 @@ void TestCodeRoi::initTestCase()
     // The reference point: the aligned centre moved up by T; B is ignored next to T.
     QVERIFY(applyAnswers(m_device, {"*AMLQRY=640W500H", "*AMLADJ=20T30B", "^CADATP=0-9999",
                                     "^CADABT=0-9999", "^CADALF=0-9999", "^CADARG=0-9999"}));
-    QCOMPARE(m_model->imageParams().nWidth, 1280);
-    QCOMPARE(m_model->imageParams().nHeight, 960);
-    QCOMPARE(m_model->referencePoint(), QPoint(640, 480));
+    QCOMPARE(m_model->images().imageParams().nWidth, 1280);
+    QCOMPARE(m_model->images().imageParams().nHeight, 960);
+    QCOMPARE(m_model->images().referencePoint(), QPoint(640, 480));
 }
 
 void TestCodeRoi::init()
 {
-    m_model->clearChangedCmds();
+    m_model->journal().clearChangedCmds();
 }
 
 void TestCodeRoi::letterRanges_data()
@@ -94,7 +97,7 @@ void TestCodeRoi::letterRanges()
     using Ranges = QMap<QChar, QPair<int, int>>;
     QFETCH(QString, text);
     QFETCH(Ranges, ranges);
-    QCOMPARE(VXDeviceCommand::parseLetterRanges(text), ranges);
+    QCOMPARE(VXDeviceImages::parseLetterRanges(text), ranges);
 }
 
 void TestCodeRoi::roiText_data()
@@ -170,7 +173,7 @@ void TestCodeRoi::roiText()
     QFETCH(int, mode);
     QFETCH(QString, text);
     QVERIFY(applyAnswers(m_device, answers));
-    QCOMPARE(m_model->getROIData(mode), text);
+    QCOMPARE(m_model->images().getROIData(mode), text);
 }
 
 void TestCodeRoi::referencePointFromDevice()
@@ -182,12 +185,12 @@ void TestCodeRoi::referencePointFromDevice()
     QVERIFY(applyAnswers(device, {"*AMLQRY=1500W500H", "*AMLADJ=20B30R40L", "^CADATP=0-9999",
                                   "^CADABT=5-9999", "^CADALF=0-9999", "^CADARG=0-9999"}));
     VXDeviceCommand *model = device.command();
-    QCOMPARE(model->referencePoint(), QPoint(1460, 520));
-    QCOMPARE(model->getOriginalValueString("CADATP"), QString("0-520"));
-    QCOMPARE(model->getOriginalValueString("CADABT"), QString("5-440"));
-    QCOMPARE(model->getOriginalValueString("CADALF"), QString("0-1460"));
+    QCOMPARE(model->images().referencePoint(), QPoint(1460, 520));
+    QCOMPARE(model->values().getOriginalValueString("CADATP"), QString("0-520"));
+    QCOMPARE(model->values().getOriginalValueString("CADABT"), QString("5-440"));
+    QCOMPARE(model->values().getOriginalValueString("CADALF"), QString("0-1460"));
     // Past the image's right edge: no room to the right, never a negative maximum.
-    QCOMPARE(model->getOriginalValueString("CADARG"), QString("0-0"));
+    QCOMPARE(model->values().getOriginalValueString("CADARG"), QString("0-0"));
 }
 
 void TestCodeRoi::rectangleEdits_data()
@@ -230,18 +233,19 @@ void TestCodeRoi::rectangleEdits()
     QVERIFY(applyAnswers(m_device, stored));
     m_device.clearFrames();
     QSignalSpy spy(m_model, &VXDeviceCommand::roiAreaAttributeChanged);
-    QVERIFY(m_model->setROIData(mode, rect));
+    QVERIFY(m_model->images().setROIData(mode, rect));
     QCOMPARE(spy.count(), 1);
     QCOMPARE(spy.first().first().toMap(), area);
     for (auto it = area.cbegin(); it != area.cend(); ++it)
-        QCOMPARE(m_model->getEditedValue(it.key()), QByteArray::number(it.value().toInt()));
+        QCOMPARE(
+            m_model->journal().getEditedValue(it.key()), QByteArray::number(it.value().toInt()));
     // Only what changed goes to the device, as one temporary frame.
     const QList<DeviceFrame> frames = m_device.frames();
     QCOMPARE(frames.size(), 1);
     QStringList cmds = frames.first().commands;
     cmds.sort();
     QCOMPARE(cmds, sent);
-    QCOMPARE(m_model->getROIData(mode), text);
+    QCOMPARE(m_model->images().getROIData(mode), text);
 }
 
 void TestCodeRoi::equalRectangleSendsNothing()
@@ -249,10 +253,10 @@ void TestCodeRoi::equalRectangleSendsNothing()
     QVERIFY(applyAnswers(m_device, {"*CADDTP=2", "*CADDBT=40", "*CADDLF=1", "*CADDRG=30"}));
     m_device.clearFrames();
     QSignalSpy spy(m_model, &VXDeviceCommand::roiAreaAttributeChanged);
-    QVERIFY(m_model->setROIData(5, QRect(QPoint(1, 2), QPoint(30, 40))));
+    QVERIFY(m_model->images().setROIData(5, QRect(QPoint(1, 2), QPoint(30, 40))));
     QVERIFY(m_device.frames().isEmpty());
     QCOMPARE(spy.count(), 0);
-    QVERIFY(m_model->changedCmds().isEmpty());
+    QVERIFY(m_model->journal().changedCmds().isEmpty());
 }
 
 void TestCodeRoi::refusedEditKeepsArea()
@@ -260,13 +264,13 @@ void TestCodeRoi::refusedEditKeepsArea()
     QVERIFY(applyAnswers(m_device, {"*CADTOP=10", "*CADBOT=90", "*CADLEF=25", "*CADRIG=75"}));
     QVERIFY(m_device.script("CADRIG", {"nak"}));
     QSignalSpy spy(m_model, &VXDeviceCommand::roiAreaAttributeChanged);
-    QVERIFY(!m_model->setROIData(1, QRect(QPoint(25, 5), QPoint(80, 90))));
+    QVERIFY(!m_model->images().setROIData(1, QRect(QPoint(25, 5), QPoint(80, 90))));
     // The accepted edge is taken, the refused one keeps the device's value.
     QCOMPARE(spy.count(), 1);
     QCOMPARE(spy.first().first().toMap(),
              (QVariantMap{{"CADTOP", 5}, {"CADBOT", 90}, {"CADLEF", 25}, {"CADRIG", 75}}));
-    QCOMPARE(m_model->getEditedValue("CADTOP"), QByteArray("5"));
-    QCOMPARE(m_model->getEditedValue("CADRIG"), QByteArray("75"));
+    QCOMPARE(m_model->journal().getEditedValue("CADTOP"), QByteArray("5"));
+    QCOMPARE(m_model->journal().getEditedValue("CADRIG"), QByteArray("75"));
 }
 
 void TestCodeRoi::roiListEdit()
@@ -275,9 +279,10 @@ void TestCodeRoi::roiListEdit()
     m_device.clearFrames();
     QSignalSpy spy(m_model, &VXDeviceCommand::roiAreaAttributeChanged);
     const QString text = "2S0I1L2T3R4B1I5L6T7R8B";
-    QVERIFY(m_model->setROIData(3, text));
-    QVERIFY(DeviceFixture::waitFor([&] { return m_model->getEditedValueString("CADMRI") == text; }));
-    QCOMPARE(m_model->getROIData(3), "4S0I1L2T3R4B1I5L6T7R8B" + zeroRois(2, 4));
+    QVERIFY(m_model->images().setROIData(3, text));
+    QVERIFY(DeviceFixture::waitFor(
+        [&] { return m_model->journal().getEditedValueString("CADMRI") == text; }));
+    QCOMPARE(m_model->images().getROIData(3), "4S0I1L2T3R4B1I5L6T7R8B" + zeroRois(2, 4));
     QCOMPARE(m_device.frames().first().commands, QStringList{"CADMRI"});
     QCOMPARE(spy.count(), 0);
 }
@@ -286,15 +291,15 @@ void TestCodeRoi::unusableData()
 {
     m_device.clearFrames();
     QSignalSpy spy(m_model, &VXDeviceCommand::roiAreaAttributeChanged);
-    QVERIFY(!m_model->setROIData(1, QStringLiteral("1S0I1L2T3R4B")));
-    QVERIFY(!m_model->setROIData(5, QVariant()));
-    QVERIFY(!m_model->setROIData(6, 42));
-    QVERIFY(!m_model->setROIData(3, QString()));
-    QVERIFY(!m_model->setROIData(2, QRect(1, 2, 3, 4)));
-    QVERIFY(!m_model->setROIData(0, QStringLiteral("1S0I1L2T3R4B")));
+    QVERIFY(!m_model->images().setROIData(1, QStringLiteral("1S0I1L2T3R4B")));
+    QVERIFY(!m_model->images().setROIData(5, QVariant()));
+    QVERIFY(!m_model->images().setROIData(6, 42));
+    QVERIFY(!m_model->images().setROIData(3, QString()));
+    QVERIFY(!m_model->images().setROIData(2, QRect(1, 2, 3, 4)));
+    QVERIFY(!m_model->images().setROIData(0, QStringLiteral("1S0I1L2T3R4B")));
     QVERIFY(m_device.frames().isEmpty());
     QCOMPARE(spy.count(), 0);
-    QVERIFY(m_model->changedCmds().isEmpty());
+    QVERIFY(m_model->journal().changedCmds().isEmpty());
 }
 
 VX_TEST_MAIN(TestCodeRoi)

@@ -5,6 +5,8 @@
 #include "vxdeviceconfigs.h"
 #include "vxdeviceconnector.h"
 #include "vxdevicekit.h"
+#include "vxdevicevalues.h"
+#include "vxsavesequence.h"
 
 #include "vxtestregistry.h"
 
@@ -107,19 +109,19 @@ void TestCommandStream::packing()
     VXDeviceCommand model(nullptr);
     QList<QByteArray> out;
     QVariantMap deferred;
-    QVERIFY(model.buildChangedCmdStream(entries, permanent, out, deferred));
+    QVERIFY(model.saveSequence().buildChangedCmdStream(entries, permanent, out, deferred));
     QCOMPARE(out, frames);
 }
 
 void TestCommandStream::bufferSize()
 {
     VXDeviceCommand model(nullptr);
-    model.setTagLists({}, answerTags({{"BUFQRY", "64"}}), {});
-    QCOMPARE(model.bufferSize(), 128); // raised to the least size a device takes
+    model.values().setTagLists({}, answerTags({{"BUFQRY", "64"}}), {});
+    QCOMPARE(model.saveSequence().bufferSize(), 128); // raised to the least size a device takes
     const QByteArray long300(294, 'x');
     QList<QByteArray> out;
     QVariantMap deferred;
-    QVERIFY(model.buildChangedCmdStream({{"AAAAAA", "", QString(50, 'a'), "", 0},
+    QVERIFY(model.saveSequence().buildChangedCmdStream({{"AAAAAA", "", QString(50, 'a'), "", 0},
                                          {"BBBBBB", "", QString(50, 'b'), "", 0},
                                          {"CCCCCC", "", QString(50, 'c'), "", 0},
                                          {"DDDDDD", "", QString::fromLatin1(long300), "", 0}},
@@ -128,7 +130,7 @@ void TestCommandStream::bufferSize()
     QCOMPARE(out[0], frame('#', "AAAAAA" + QByteArray(50, 'a') + ";BBBBBB" + QByteArray(50, 'b')));
     QCOMPARE(out[2].size(), 6 + 1 + 300 + 2);
     VXDeviceCommand other(nullptr);
-    QCOMPARE(other.bufferSize(), 512);
+    QCOMPARE(other.saveSequence().bufferSize(), 512);
 }
 
 void TestCommandStream::packingAsBefore_data()
@@ -162,11 +164,11 @@ void TestCommandStream::packingAsBefore()
     QFETCH(QString, buffer);
     VXDeviceCommand model(nullptr);
     if (!buffer.isEmpty())
-        model.setTagLists({}, answerTags({{"BUFQRY", buffer.toLatin1()}}), {});
+        model.values().setTagLists({}, answerTags({{"BUFQRY", buffer.toLatin1()}}), {});
     QList<QByteArray> out;
     QVariantMap deferred;
-    QVERIFY(model.buildChangedCmdStream(entries, true, out, deferred));
-    QCOMPARE(out, referencePacking(entries, model.bufferSize(), '@'));
+    QVERIFY(model.saveSequence().buildChangedCmdStream(entries, true, out, deferred));
+    QCOMPARE(out, referencePacking(entries, model.saveSequence().bufferSize(), '@'));
 }
 
 void TestCommandStream::referenceRules_data()
@@ -190,12 +192,13 @@ void TestCommandStream::referenceRules()
     QFETCH(QString, order);
     rules().m_refs.insert("C39MIN", rule);
     VXDeviceCommand model(nullptr);
-    model.setTagLists(answerTags({{"C39MAX", "8"}}), {}, {});
+    model.values().setTagLists(answerTags({{"C39MAX", "8"}}), {}, {});
     QList<QByteArray> out;
     QVariantMap deferred;
     QStringList refused;
-    const bool built = model.buildChangedCmdStream({{"C39MIN", "", value, "", 0}, {"BEPVOL", "", "1", "", 0}},
-                                                   false, out, deferred, &refused);
+    const bool built = model.saveSequence().buildChangedCmdStream(
+        { { "C39MIN", "", value, "", 0 }, { "BEPVOL", "", "1", "", 0 } }, false, out, deferred,
+        &refused);
     QVERIFY(built);
     const QByteArray sent = "C39MIN" + value.toUtf8();
     if (order == "in order") {
@@ -216,10 +219,10 @@ void TestCommandStream::orderOnTheWire()
     rules().m_endCmds = QStringList{"INTERF", "232BAD"};
     rules().m_refs.insert("C39MIN", "Maximum:C39MAX");
     VXDeviceCommand model(nullptr);
-    model.setTagLists(answerTags({{"C39MAX", "8"}}), {}, {});
+    model.values().setTagLists(answerTags({{"C39MAX", "8"}}), {}, {});
     QList<QByteArray> out;
     QVariantMap deferred;
-    QVERIFY(model.buildChangedCmdStream({{"232BAD", "", "5", "", 0},
+    QVERIFY(model.saveSequence().buildChangedCmdStream({{"232BAD", "", "5", "", 0},
                                          {"INTERF", "", "2", "", 0},
                                          {"C39MIN", "", "9", "", 0},
                                          {"LUAQRY", "", "print(1)", "", 0},
@@ -237,8 +240,9 @@ void TestCommandStream::nothingToSend()
     VXDeviceCommand model(nullptr);
     QList<QByteArray> out;
     QVariantMap deferred;
-    QVERIFY(!model.buildChangedCmdStream({}, true, out, deferred));
-    QVERIFY(!model.buildChangedCmdStream({{"INTERF", "", "1", "", 1}}, false, out, deferred));
+    QVERIFY(!model.saveSequence().buildChangedCmdStream({}, true, out, deferred));
+    QVERIFY(!model.saveSequence().buildChangedCmdStream(
+        { { "INTERF", "", "1", "", 1 } }, false, out, deferred));
     QVERIFY(out.isEmpty());
 }
 
@@ -250,7 +254,7 @@ void TestCommandStream::refusedFrameCommandsStayFailed()
     QVERIFY(device.script("ILLENA", {"malformed"}));
     const QList<QByteArray> frames{frame('#', "BEPVOL2"), frame('#', "ILLENA0,COL1"), frame('#', "SCNMOD1")};
     QStringList failed;
-    QVERIFY(!model->sendChangedCmds(frames, failed, false, false, false));
+    QVERIFY(!model->saveSequence().sendChangedCmds(frames, failed, false, false, false));
     QCOMPARE(failed, (QStringList{"ILLENA", "ILLCOL"}));
     // Every frame still went out.
     QCOMPARE(device.frames().size() >= 3, true);
@@ -258,7 +262,8 @@ void TestCommandStream::refusedFrameCommandsStayFailed()
     VXDeviceKit::Instance()->setTimeOut_7E01(device.deviceId(), 300);
     QVERIFY(device.fake().control("mute SCNTMO"));
     failed.clear();
-    QVERIFY(!model->sendChangedCmds({frame('#', "SCNTMO5;BEPVOL1")}, failed, false, false, false));
+    QVERIFY(!model->saveSequence().sendChangedCmds(
+        { frame('#', "SCNTMO5;BEPVOL1") }, failed, false, false, false));
     QCOMPARE(failed, (QStringList{"SCNTMO", "BEPVOL"}));
 }
 
@@ -272,11 +277,12 @@ void TestCommandStream::failedScriptPieceSkipsTheScript()
     device.clearFrames();
     QList<QByteArray> out;
     QVariantMap deferred;
-    QVERIFY(model->buildChangedCmdStream({{"LUAQRY", "", QString(1100, 'x'), "", 0}, {"BEPVOL", "", "2", "", 0}},
-                                         true, out, deferred));
+    QVERIFY(model->saveSequence().buildChangedCmdStream(
+        { { "LUAQRY", "", QString(1100, 'x'), "", 0 }, { "BEPVOL", "", "2", "", 0 } }, true, out,
+        deferred));
     QCOMPARE(out.size(), 3 + 1 + 1); // three pieces, the query, the settings
     QStringList failed;
-    QVERIFY(!model->sendChangedCmds(out, failed, true, false, true));
+    QVERIFY(!model->saveSequence().sendChangedCmds(out, failed, true, false, true));
     QStringList sent;
     for (const DeviceFrame &f : device.frames())
         sent += f.commands;

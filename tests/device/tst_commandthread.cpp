@@ -139,9 +139,9 @@ void TestCommandThread::duplicatesAndPrefixes()
     VXDeviceCommand model(nullptr); // no connector: the thread never starts
     VXDeviceCommandThread *thread = model.commandThread();
     _struResultUserDatas none;
-    model.queueCmdRequest("@IMGGET", "", none, '#', 0, true);
-    model.queueCmdRequest("IMGGET", "", none, '#', 0, true);
-    model.queueCmdRequest("IMGGET", "", none, '#', 0, false);
+    model.queue().queueCmdRequest("@IMGGET", "", none, '#', 0, true);
+    model.queue().queueCmdRequest("IMGGET", "", none, '#', 0, true);
+    model.queue().queueCmdRequest("IMGGET", "", none, '#', 0, false);
     QCOMPARE(thread->queuedRequestCount(), 2);
     QList<_struRequest> requests;
     QList<_struProcessCallback> jobs;
@@ -150,12 +150,12 @@ void TestCommandThread::duplicatesAndPrefixes()
     QCOMPARE(requests.first().cmd.name, QString("IMGGET"));
     QCOMPARE(requests.first().cmd.frames.first(), QByteArray("\x7e\x01" "0000@IMGGET;\x03", 15));
     // Unnamed requests count as duplicates of each other.
-    model.queueQuery("frame-a", none, 0);
+    model.queue().queueQuery("frame-a", none, 0);
     _struCmdRequest unnamed;
     unnamed.setFrame("frame-b", none, 0);
     thread->addCommandRequest(unnamed, true);
     QCOMPARE(thread->queuedRequestCount(), 1);
-    model.queueCmdRequest("", "", none, '#', 0, false);
+    model.queue().queueCmdRequest("", "", none, '#', 0, false);
     QCOMPARE(thread->queuedRequestCount(), 1);
 }
 
@@ -167,7 +167,7 @@ void TestCommandThread::receiversLastAddedFirst()
     receivers.addHandler(recorder("first", this));
     receivers.addHandler(VXRequestHandler());
     receivers.addHandler(recorder("second", this));
-    device.command()->queueCmdRequest("BEPVOL", "2", receivers, '#', 0, false);
+    device.command()->queue().queueCmdRequest("BEPVOL", "2", receivers, '#', 0, false);
     QVERIFY(DeviceFixture::waitFor([] { return g_calls.size() == 2; }));
     QCOMPARE(g_calls[0].who, QString("second"));
     QCOMPARE(g_calls[1].who, QString("first"));
@@ -178,9 +178,9 @@ void TestCommandThread::processingRequests()
     DeviceFixture device;
     QVERIFY(device.start(DeviceFixture::Tcp));
     VXDeviceCommand *model = device.command();
-    model->processAsync(VXJobContext{this, true}, process(true), answer("first"));
-    model->processAsync(VXJobContext{this, true}, process(false), answer("second"));
-    model->processAsync(VXJobContext{this, true}, VXJobFunction(), answer("second"));
+    model->queue().processAsync(VXJobContext{this, true}, process(true), answer("first"));
+    model->queue().processAsync(VXJobContext{this, true}, process(false), answer("second"));
+    model->queue().processAsync(VXJobContext{this, true}, VXJobFunction(), answer("second"));
     QVERIFY(DeviceFixture::waitFor([] { return g_calls.size() == 2; }));
     QTest::qWait(50);
     QCOMPARE(g_calls.size(), 2);
@@ -193,15 +193,16 @@ void TestCommandThread::processingRequests()
     QVERIFY(device.script("BEPVOL", {"delay:400"}));
     _struResultUserDatas receivers;
     receivers.addHandler(recorder("first", this));
-    model->queueCmdRequest("BEPVOL", "2", receivers, '#', 0, false);
+    model->queue().queueCmdRequest("BEPVOL", "2", receivers, '#', 0, false);
     QVERIFY(DeviceFixture::waitFor([&] { return model->commandThread()->queuedRequestCount() == 0; }));
     _struResultUserDatas later;
     later.addHandler(recorder("second", this));
-    model->queueCmdRequest("ILLENA", "1", later, '#', 0, false);
-    model->processAsync(VXJobContext{this, true}, process(true), [](QObject *receiver, VXJobResult r) {
-        recordCall("in turn", vxJobSucceeded(r), QByteArray(), receiver);
-    });
-    model->processAsync(process(true), [this](VXDeviceCommandPtr, VXJobResult r) {
+    model->queue().queueCmdRequest("ILLENA", "1", later, '#', 0, false);
+    model->queue().processAsync(
+        VXJobContext { this, true }, process(true), [](QObject *receiver, VXJobResult r) {
+            recordCall("in turn", vxJobSucceeded(r), QByteArray(), receiver);
+        });
+    model->queue().processAsync(process(true), [this](VXDeviceCommandPtr, VXJobResult r) {
         recordCall("ahead", vxJobSucceeded(r), QByteArray(), this);
     });
     QVERIFY(DeviceFixture::waitFor([] { return g_calls.size() == 4; }));
@@ -219,11 +220,11 @@ void TestCommandThread::jobs()
     VXDeviceCommand *model = device.command();
     bool jobOnGui = true, callbackOnGui = false;
     VXJobResult got;
-    model->processAsync(
+    model->queue().processAsync(
         [&](VXDeviceCommandPtr m) {
             jobOnGui = QThread::currentThread() == qApp->thread();
             QByteArray value;
-            m->sendCommand(DataProtocolShort, "BEPVOL", value, "2");
+            m->queue().sendCommand(DataProtocolShort, "BEPVOL", value, "2");
             return VXJobResult{{"BEPVOL", value}};
         },
         [&](VXDeviceCommandPtr m, VXJobResult r) {
@@ -238,7 +239,7 @@ void TestCommandThread::jobs()
     // The test kit's inline mode: both run at once, here.
     device.setInlineJobs(true);
     bool inlineRan = false;
-    model->processAsync([](VXDeviceCommandPtr) { return VXJobResult{{"k", "v"}}; },
+    model->queue().processAsync([](VXDeviceCommandPtr) { return VXJobResult{{"k", "v"}}; },
                         [&](VXDeviceCommandPtr, VXJobResult r) { inlineRan = r.value("k") == "v"; });
     QVERIFY(inlineRan);
     device.setInlineJobs(false);
@@ -246,7 +247,7 @@ void TestCommandThread::jobs()
     // Without a thread the callback comes at once with nothing.
     model->stopThread();
     bool ran = false, jobRan = false;
-    model->processAsync([&](VXDeviceCommandPtr) { jobRan = true; return VXJobResult{}; },
+    model->queue().processAsync([&](VXDeviceCommandPtr) { jobRan = true; return VXJobResult{}; },
                         [&](VXDeviceCommandPtr, VXJobResult r) { ran = r.isEmpty(); });
     QVERIFY(ran);
     QVERIFY(!jobRan);
@@ -259,17 +260,18 @@ void TestCommandThread::stopAnswersQueuedWork()
     _struResultUserDatas receivers;
     receivers.addHandler(recorder("first", this));
     for (int i = 0; i < 3; ++i)
-        model.queueCmdRequest("BEPVOL", QByteArray::number(i), receivers, '#', 0, false);
+        model.queue().queueCmdRequest("BEPVOL", QByteArray::number(i), receivers, '#', 0, false);
     int jobCallbacks = 0;
     for (int i = 0; i < 2; ++i)
-        model.processAsync([](VXDeviceCommandPtr) { return VXJobResult{{"ran", "1"}}; },
+        model.queue().processAsync([](VXDeviceCommandPtr) { return VXJobResult{{"ran", "1"}}; },
                            [&](VXDeviceCommandPtr, VXJobResult r) { jobCallbacks += r.isEmpty() ? 1 : 100; });
     // A job in turn with the requests is answered too, even once its receiver is gone.
     auto *gone = new QObject;
     QList<bool> turnAnswers;
-    model.processAsync(VXJobContext{gone, true}, process(true), [&](QObject *receiver, VXJobResult r) {
-        turnAnswers << (receiver == nullptr && r.isEmpty());
-    });
+    model.queue().processAsync(
+        VXJobContext { gone, true }, process(true), [&](QObject *receiver, VXJobResult r) {
+            turnAnswers << (receiver == nullptr && r.isEmpty());
+        });
     delete gone;
     model.stopThread();
     QCOMPARE(g_calls.size(), 3);
@@ -287,13 +289,13 @@ void TestCommandThread::stopWhileBusy()
     QVERIFY(device.script("BEPVOL", {"delay:600"}));
     _struResultUserDatas receivers;
     receivers.addHandler(recorder("first", this));
-    model->queueCmdRequest("BEPVOL", "2", receivers, '#', 0, false);
+    model->queue().queueCmdRequest("BEPVOL", "2", receivers, '#', 0, false);
     QVERIFY(DeviceFixture::waitFor([&] { return model->commandThread()->queuedRequestCount() == 0; }));
     for (int i = 0; i < 3; ++i)
-        model->queueCmdRequest("ILLENA", "1", receivers, '#', 0, false);
+        model->queue().queueCmdRequest("ILLENA", "1", receivers, '#', 0, false);
     int jobCallbacks = 0;
     for (int i = 0; i < 2; ++i)
-        model->processAsync([](VXDeviceCommandPtr) { return VXJobResult{{"ran", "1"}}; },
+        model->queue().processAsync([](VXDeviceCommandPtr) { return VXJobResult{{"ran", "1"}}; },
                             [&](VXDeviceCommandPtr, VXJobResult) { ++jobCallbacks; });
     model->stopThread();
     QCoreApplication::processEvents();

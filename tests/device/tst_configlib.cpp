@@ -3,7 +3,9 @@
 #include "devicecodec.h"
 #include "devicefixture.h"
 #include "vxdatastreamtags.h"
+#include "vxdevicecapabilities.h"
 #include "vxdevicecommand.h"
+#include "vxeditjournal.h"
 
 #include "vxtestregistry.h"
 
@@ -148,23 +150,23 @@ void TestConfigLib::libraryEditsReachTheHistory()
     QVERIFY(device.setAnswer("*", "MPCADD", QString::fromLatin1(a + "|" + b)));
     QCOMPARE(device.login(), 0);
     VXDeviceCommand *model = device.command();
-    QCOMPARE(model->configLibCount(), 2);
-    QCOMPARE(model->configLibName(2), QString("B"));
-    QVERIFY(model->isCmdInConfigLib("ILLENA"));
-    QVERIFY(model->hasEnabledConfigLib());
-    QCOMPARE(model->normalizeConfigLibValue(QString::fromLatin1(a.toLower() + "||" + b)),
+    QCOMPARE(model->journal().configLibCount(), 2);
+    QCOMPARE(model->journal().configLibName(2), QString("B"));
+    QVERIFY(model->capabilities().isCmdInConfigLib("ILLENA"));
+    QVERIFY(model->journal().hasEnabledConfigLib());
+    QCOMPARE(model->journal().normalizeConfigLibValue(QString::fromLatin1(a.toLower() + "||" + b)),
              QString::fromLatin1(a + "|" + b));
-    ConfigLib *lib = model->configLib(1);
+    ConfigLib *lib = model->journal().configLib(1);
     device.clearFrames();
     QVERIFY(lib->setValue("BEPVOL", "1", true));
-    QVERIFY(DeviceFixture::waitFor([&] { return !model->changedCmds().isEmpty(); }));
-    const ChangedCmdInfo entry = model->changedCmds().first();
+    QVERIFY(DeviceFixture::waitFor([&] { return !model->journal().changedCmds().isEmpty(); }));
+    const ChangedCmdInfo entry = model->journal().changedCmds().first();
     QCOMPARE(entry.cmd, QString("MPCADD"));
     QCOMPARE(entry.value.toByteArray(), lib->toBlock()); // only the library that changed
     QCOMPARE(device.frames().first().commands, QStringList{"MPCADD"});
-    QCOMPARE(model->getEditedValue("MPCADD"), lib->toBlock() + "|" + b);
+    QCOMPARE(model->journal().getEditedValue("MPCADD"), lib->toBlock() + "|" + b);
     QVariant v;
-    QVERIFY(model->getChangedValue("BEPVOL", lib).isValid());
+    QVERIFY(model->journal().getChangedValue("BEPVOL", lib).isValid());
 }
 
 // A library holding a composed value (its "," and "{}" are the value's own): read whole from
@@ -179,7 +181,7 @@ void TestConfigLib::composedValuesRoundTrip()
     device.connector()->registerComposedCommand(QStringLiteral("RGXFLT"));
     QCOMPARE(device.login(), 0);
     VXDeviceCommand *model = device.command();
-    ConfigLib *lib = model->configLib(1);
+    ConfigLib *lib = model->journal().configLib(1);
     QVERIFY(lib);
     QVariant v;
     QVERIFY(lib->getValue("RGXFLT", v));
@@ -188,12 +190,12 @@ void TestConfigLib::composedValuesRoundTrip()
     QCOMPARE(lib->toBlock(), a);
 
     QVERIFY(lib->setValue("BEPVOL", "1", true));
-    QVERIFY(DeviceFixture::waitFor([&] { return !model->changedCmds().isEmpty(); }));
+    QVERIFY(DeviceFixture::waitFor([&] { return !model->journal().changedCmds().isEmpty(); }));
     const QByteArray sent = block(1, true, "A", "RGXFLT[0-9]{1,3};BEPVOL1;");
     QVERIFY(DeviceFixture::waitFor([&] {
         return device.currentState({"MPCADD"}).value("MPCADD").toString().toLatin1() == sent;
     }));
-    QCOMPARE(model->changedCmds().first().value.toByteArray(), sent);
+    QCOMPARE(model->journal().changedCmds().first().value.toByteArray(), sent);
 }
 
 VX_TEST_MAIN(TestConfigLib)

@@ -7,7 +7,12 @@
 #include "vxdatastreamframe.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
+#include "vxdeviceimages.h"
 #include "vxdevicekit.h"
+#include "vxdevicesync.h"
+#include "vxdevicevalues.h"
+#include "vxeditjournal.h"
+#include "vxeditsender.h"
 #include "vxsettings.h"
 
 #include "vxtestregistry.h"
@@ -95,12 +100,12 @@ void TestDeviceEndToEnd::imageReadByOthers()
     QVERIFY(device.setAnswer("*", "IMGGWH", "316W240H"));
     QCOMPARE(device.login(), 0);
     VXDeviceCommand *model = device.command();
-    QCOMPARE(model->syncImageSettings(), 0);
-    model->loadImageParams();
-    QCOMPARE(model->imageParams().nWidth, 316);
-    QCOMPARE(model->imageParams().nHeight, 240);
+    QCOMPARE(model->sync().syncImageSettings(), 0);
+    model->images().loadImageParams();
+    QCOMPARE(model->images().imageParams().nWidth, 316);
+    QCOMPARE(model->images().imageParams().nHeight, 240);
     QByteArray bmp, ext;
-    QVERIFY(model->getImage(bmp, ext, nullptr, false));
+    QVERIFY(model->images().getImage(bmp, ext, nullptr, false));
     const QList<DeviceFrame> frames = device.frames();
     QVERIFY(std::any_of(frames.cbegin(), frames.cend(),
                         [](const DeviceFrame &f) { return f.commands.value(0) == "IMGGET"; }));
@@ -212,12 +217,12 @@ void TestDeviceEndToEnd::restartKeepsPendingItCannotLose()
     QVERIFY(device.start(DeviceFixture::Tcp, FakeReaderProcess::sampleTable(),
                          rfid ? VXDeviceInfoMap{{"rfid", "1"}} : VXDeviceInfoMap{}));
     VXDeviceCommand *model = device.command();
-    QCOMPARE(model->getValueString("ILLENA"), QString("1"));
+    QCOMPARE(model->values().getValueString("ILLENA"), QString("1"));
     _struResultUserDatas callbacks;
-    QVERIFY(model->setCmdValue({"ILLENA", "Light", "0", "Off", 0}, callbacks));
+    QVERIFY(model->edits().setCmdValue({"ILLENA", "Light", "0", "Off", 0}, callbacks));
     // A setting that needs a restart is only recorded, never sent before the save.
-    QVERIFY(model->setCmdValue({"BEPVOL", "Beeper", "2", "2", 1}, callbacks));
-    QVERIFY(DeviceFixture::waitFor([&] { return model->changedCmds().size() == 2; }));
+    QVERIFY(model->edits().setCmdValue({"BEPVOL", "Beeper", "2", "2", 1}, callbacks));
+    QVERIFY(DeviceFixture::waitFor([&] { return model->journal().changedCmds().size() == 2; }));
     QCOMPARE(device.currentState({"ILLENA"}).value("ILLENA").toString(), QString(rfid ? "1" : "0"));
 
     QSignalSpy reread(device.connector(), &VXDeviceConnector::settingsReread);
@@ -226,7 +231,7 @@ void TestDeviceEndToEnd::restartKeepsPendingItCannotLose()
     QVERIFY(reread.wait(20000));
     QCOMPARE(reread.first().at(0).toBool(), true);
     QStringList pending;
-    for (const ChangedCmdInfo &e : model->changedCmds())
+    for (const ChangedCmdInfo &e : model->journal().changedCmds())
         pending << e.cmd;
     pending.sort();
     const QStringList dropped = reread.first().at(1).toStringList();
@@ -241,8 +246,8 @@ void TestDeviceEndToEnd::restartKeepsPendingItCannotLose()
         QVERIFY(!changed.isEmpty());
         QVERIFY(changed.last().first().toStringList().contains("ILLENA"));
     }
-    QCOMPARE(model->getValueString("ILLENA"), QString("1"));
-    QCOMPARE(model->getEditedValueString("BEPVOL"), QString("2"));
+    QCOMPARE(model->values().getValueString("ILLENA"), QString("1"));
+    QCOMPARE(model->journal().getEditedValueString("BEPVOL"), QString("2"));
 }
 
 // The studio closing a link and opening the next one (a frame changing modes) is no link

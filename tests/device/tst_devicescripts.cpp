@@ -5,6 +5,10 @@
 #include "vxdevicecommand.h"
 #include "vxdevicecommandthread.h"
 #include "vxdeviceconnector.h"
+#include "vxdevicescripts.h"
+#include "vxdevicesync.h"
+#include "vxeditsender.h"
+#include "vxsavesequence.h"
 
 #include "vxtestregistry.h"
 
@@ -30,9 +34,9 @@ private slots:
 
 void TestDeviceScripts::dataFormatText()
 {
-    QCOMPARE(VXDeviceCommand::dataFormatsToText(""),
+    QCOMPARE(VXDeviceScripts::dataFormatsToText(""),
              QString("Data Format 0:;\r\nData Format 1:;\r\nData Format 2:;\r\nData Format 3:;\r\n"));
-    QCOMPARE(VXDeviceCommand::dataFormatsToText("069999999999F5|269999990012B8||069999990001C1"),
+    QCOMPARE(VXDeviceScripts::dataFormatsToText("069999999999F5|269999990012B8||069999990001C1"),
              QString("Data Format 0:069999999999F5|069999990001C1;\r\nData Format 1:;\r\n"
                      "Data Format 2:269999990012B8;\r\nData Format 3:;\r\n"));
 }
@@ -63,7 +67,7 @@ void TestDeviceScripts::dataFormatConvert()
     // The text form of a device form converts back to it.
     if (!deviceForm.isEmpty() && deviceForm != "0") {
         QString again;
-        DataFormatCmdConfig::convert(VXDeviceCommand::dataFormatsToText(deviceForm), again);
+        DataFormatCmdConfig::convert(VXDeviceScripts::dataFormatsToText(deviceForm), again);
         QCOMPARE(again, deviceForm);
     }
 }
@@ -73,16 +77,17 @@ void TestDeviceScripts::luaPieces()
     VXDeviceCommand model(nullptr);
     const QByteArray script(300, 'a');
     Pieces pieces;
-    QVERIFY(model.makeLuaScriptCmds({"LUAQRY", "", QString::fromLatin1(script), "", 0}, pieces, true, 128));
+    QVERIFY(model.scripts().makeLuaScriptCmds(
+        { "LUAQRY", "", QString::fromLatin1(script), "", 0 }, pieces, true, 128));
     QCOMPARE(pieces.size(), 4);
-    const QString crc = QString("%1").arg(VXDeviceCommand::crc32(script), 8, 16, QLatin1Char('0'));
+    const QString crc = QString("%1").arg(VXDeviceScripts::crc32(script), 8, 16, QLatin1Char('0'));
     QCOMPARE(pieces[0].second, ("300A0S0O128L" + crc + "C").toLatin1() + script.left(128));
     QCOMPARE(pieces[1].second, ("300A1S128O128L" + crc + "C").toLatin1() + script.mid(128, 128));
     QCOMPARE(pieces[2].second, ("300A2S256O44L" + crc + "C").toLatin1() + script.mid(256));
     QCOMPARE(pieces[3], (QPair<QString, QByteArray>("LUAQRY", QByteArray())));
-    QCOMPARE(VXDeviceCommand::luaScriptExportText("x=1"),
-             QString("3A0S0O3L%1Cx=1").arg(VXDeviceCommand::crc32("x=1"), 8, 16, QLatin1Char('0')));
-    QVERIFY(VXDeviceCommand::luaScriptExportText("").isEmpty());
+    QCOMPARE(VXDeviceScripts::luaScriptExportText("x=1"),
+             QString("3A0S0O3L%1Cx=1").arg(VXDeviceScripts::crc32("x=1"), 8, 16, QLatin1Char('0')));
+    QVERIFY(VXDeviceScripts::luaScriptExportText("").isEmpty());
 }
 
 void TestDeviceScripts::luaCheckSumMatchesZlib()
@@ -94,7 +99,7 @@ void TestDeviceScripts::luaCheckSumMatchesZlib()
     python.write(script);
     python.closeWriteChannel();
     QVERIFY(python.waitForFinished(5000));
-    QCOMPARE(QString("%1").arg(VXDeviceCommand::crc32(script), 8, 16, QLatin1Char('0')),
+    QCOMPARE(QString("%1").arg(VXDeviceScripts::crc32(script), 8, 16, QLatin1Char('0')),
              QString::fromLatin1(python.readAllStandardOutput()).trimmed());
 }
 
@@ -102,14 +107,14 @@ void TestDeviceScripts::luaEdgeCases()
 {
     VXDeviceCommand model(nullptr);
     Pieces pieces;
-    model.makeLuaScriptCmds({"LUAQRY", "", QString(256, 'b'), "", 0}, pieces, false, 128);
+    model.scripts().makeLuaScriptCmds({"LUAQRY", "", QString(256, 'b'), "", 0}, pieces, false, 128);
     QCOMPARE(pieces.size(), 2); // an exact multiple ends with a full piece
     pieces.clear();
-    model.makeLuaScriptCmds({"LUAQRY", "", QString(), "", 0}, pieces, true, 128);
+    model.scripts().makeLuaScriptCmds({"LUAQRY", "", QString(), "", 0}, pieces, true, 128);
     QCOMPARE(pieces, (Pieces{{"LUACLR", QByteArray()}}));
     pieces.clear();
     // The automatic size is the device's buffer, at least 128 bytes.
-    model.makeLuaScriptCmds({"LUAQRY", "", QString(600, 'c'), "", 0}, pieces, false, -1);
+    model.scripts().makeLuaScriptCmds({"LUAQRY", "", QString(600, 'c'), "", 0}, pieces, false, -1);
     QCOMPARE(pieces.size(), 2);
 }
 
@@ -119,14 +124,15 @@ void TestDeviceScripts::emptyScriptEdit()
     QVERIFY(device.start(DeviceFixture::Tcp));
     device.clearFrames();
     _struResultUserDatas callbacks;
-    QVERIFY(device.command()->setCmdValue({"LUAQRY", "", QString(), "", 0}, callbacks));
+    QVERIFY(device.command()->edits().setCmdValue({"LUAQRY", "", QString(), "", 0}, callbacks));
     QVERIFY(DeviceFixture::waitFor([&] { return device.frames().size() == 2; }));
     QCOMPARE(device.frames().at(0).commands, QStringList{"LUACLR"});
     QCOMPARE(device.frames().at(1).commands, QStringList{"LUAQRY"});
     // A permanent save of the same edit sends only the clear.
     QList<QByteArray> frames;
     QVariantMap deferred;
-    QVERIFY(device.command()->buildChangedCmdStream({{"LUAQRY", "", QString(), "", 0}}, true, frames, deferred));
+    QVERIFY(device.command()->saveSequence().buildChangedCmdStream(
+        { { "LUAQRY", "", QString(), "", 0 } }, true, frames, deferred));
     QCOMPARE(frames, QList<QByteArray>{QByteArray("\x7e\x01" "0000@LUACLR;\x03", 15)});
 }
 
@@ -137,10 +143,10 @@ void TestDeviceScripts::sleepTimeReadAgainAfterFailure()
     QVERIFY(device.script("ATLSLP", {"nak"}));
     QCOMPARE(device.login(), 0);
     VXDeviceCommand *model = device.command();
-    QCOMPARE(model->atlslpState(), 0);
-    QVERIFY(model->syncSettingsEx(false, false));
-    QCOMPARE(model->atlslpState(), 1);
-    QCOMPARE(model->atlslpExportValue(), QString("60"));
+    QCOMPARE(model->scripts().atlslpState(), 0);
+    QVERIFY(model->sync().syncSettingsEx(false, false));
+    QCOMPARE(model->scripts().atlslpState(), 1);
+    QCOMPARE(model->scripts().atlslpExportValue(), QString("60"));
 }
 
 VX_TEST_MAIN(TestDeviceScripts)

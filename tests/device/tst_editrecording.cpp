@@ -5,6 +5,10 @@
 #include "vxdevicecommand.h"
 #include "vxdevicecommandthread.h"
 #include "vxdeviceconnector.h"
+#include "vxdevicevalues.h"
+#include "vxeditjournal.h"
+#include "vxeditsender.h"
+#include "vxsavesequence.h"
 
 #include "vxtestregistry.h"
 
@@ -40,20 +44,23 @@ void TestEditRecording::immediateEditRecordedOnAck()
     VXDeviceCommand *model = device.command();
     QSignalSpy history(model, &VXDeviceCommand::signal_ChangedCmdsHistoryChange);
     _struResultUserDatas callbacks;
-    QVERIFY(model->setCmdValue({"ILLENA", "Light", "0", "Off", 0}, callbacks));
+    QVERIFY(model->edits().setCmdValue({"ILLENA", "Light", "0", "Off", 0}, callbacks));
     // Not before the device acknowledged it.
-    QVERIFY(model->changedCmds().isEmpty());
-    QVERIFY(DeviceFixture::waitFor([&] { return model->changedCmds().size() == 1; }));
+    QVERIFY(model->journal().changedCmds().isEmpty());
+    QVERIFY(DeviceFixture::waitFor([&] { return model->journal().changedCmds().size() == 1; }));
     QCOMPARE(history.count(), 1);
     QCOMPARE(history.first().first().toBool(), true);
     // Two edits of one command leave one entry, at the end.
-    QVERIFY(model->setCmdValue({"BEPVOL", "Beeper", "2", "2", 0}, callbacks));
-    QVERIFY(model->setCmdValue({"ILLENA", "Light", "1", "On", 0}, callbacks));
+    QVERIFY(model->edits().setCmdValue({"BEPVOL", "Beeper", "2", "2", 0}, callbacks));
+    QVERIFY(model->edits().setCmdValue({"ILLENA", "Light", "1", "On", 0}, callbacks));
     QVERIFY(DeviceFixture::waitFor([&] { return model->commandThread()->queuedRequestCount() == 0; }));
     // Back to the stored value cancels the ILLENA edit, once its answer is in.
-    QVERIFY(DeviceFixture::waitFor([&] { return model->changedCmds().size() == 1 && model->changedCmds().first().cmd == "BEPVOL"; }));
-    QCOMPARE(model->changedCmds().size(), 1);
-    QCOMPARE(model->changedCmds().first().cmd, QString("BEPVOL"));
+    QVERIFY(DeviceFixture::waitFor([&] {
+        return model->journal().changedCmds().size() == 1
+            && model->journal().changedCmds().first().cmd == "BEPVOL";
+    }));
+    QCOMPARE(model->journal().changedCmds().size(), 1);
+    QCOMPARE(model->journal().changedCmds().first().cmd, QString("BEPVOL"));
 }
 
 void TestEditRecording::supersededAnswerNotAnnounced()
@@ -67,7 +74,7 @@ void TestEditRecording::supersededAnswerNotAnnounced()
     QSignalSpy values(model, &VXDeviceCommand::cmdValueChanged);
     for (const char *typed : {"0", "1", "2"}) {
         _struResultUserDatas callbacks;
-        QVERIFY(model->setCmdValue({"BEPVOL", "Beeper", typed, typed, 0}, callbacks));
+        QVERIFY(model->edits().setCmdValue({"BEPVOL", "Beeper", typed, typed, 0}, callbacks));
     }
     QVERIFY(DeviceFixture::waitFor([&] { return model->commandThread()->queuedRequestCount() == 0; }));
     QVERIFY(DeviceFixture::waitFor([&] { return values.count() > 0; }));
@@ -77,7 +84,7 @@ void TestEditRecording::supersededAnswerNotAnnounced()
     QCOMPARE(values.first().at(0).toMap(), (QVariantMap{{"BEPVOL", "2"}}));
     // A value sent again after its answer is announced again.
     _struResultUserDatas again;
-    QVERIFY(model->setCmdValue({"BEPVOL", "Beeper", "0", "0", 0}, again));
+    QVERIFY(model->edits().setCmdValue({"BEPVOL", "Beeper", "0", "0", 0}, again));
     QVERIFY(DeviceFixture::waitFor([&] { return values.count() == 2; }));
     QCOMPARE(values.last().at(0).toMap(), (QVariantMap{{"BEPVOL", "0"}}));
 }
@@ -90,10 +97,10 @@ void TestEditRecording::refusedEditNotRecorded()
     QVERIFY(device.script("BEPVOL", {"nak"}));
     QSignalSpy values(model, &VXDeviceCommand::cmdValueChanged);
     _struResultUserDatas callbacks;
-    QVERIFY(model->setCmdValue({"BEPVOL", "Beeper", "2", "2", 0}, callbacks));
+    QVERIFY(model->edits().setCmdValue({"BEPVOL", "Beeper", "2", "2", 0}, callbacks));
     QVERIFY(DeviceFixture::waitFor([&] { return model->commandThread()->queuedRequestCount() == 0; }));
     QTest::qWait(150);
-    QVERIFY(model->changedCmds().isEmpty());
+    QVERIFY(model->journal().changedCmds().isEmpty());
     QCOMPARE(values.count(), 0);
 }
 
@@ -107,14 +114,14 @@ void TestEditRecording::rfidEditRecordedWithoutTraffic()
     QSignalSpy values(model, &VXDeviceCommand::cmdValueChanged);
     QSignalSpy history(model, &VXDeviceCommand::signal_ChangedCmdsHistoryChange);
     _struResultUserDatas callbacks;
-    QVERIFY(model->setCmdValue({"BEPVOL", "Beeper", "2", "2", 0}, callbacks));
-    QCOMPARE(model->changedCmds().size(), 1);
+    QVERIFY(model->edits().setCmdValue({"BEPVOL", "Beeper", "2", "2", 0}, callbacks));
+    QCOMPARE(model->journal().changedCmds().size(), 1);
     QCOMPARE(values.count(), 1);
     QCOMPARE(values.first().at(0).toMap(), (QVariantMap{{"BEPVOL", "2"}}));
     QCOMPARE(values.first().at(1).toBool(), true);
     // Back to the device's value: no entry, and the history reports empty.
-    QVERIFY(model->setCmdValue({"BEPVOL", "Beeper", "1", "1", 0}, callbacks));
-    QVERIFY(model->changedCmds().isEmpty());
+    QVERIFY(model->edits().setCmdValue({"BEPVOL", "Beeper", "1", "1", 0}, callbacks));
+    QVERIFY(model->journal().changedCmds().isEmpty());
     QCOMPARE(history.last().first().toBool(), false);
     QTest::qWait(100);
     QVERIFY(device.frames().isEmpty());
@@ -125,23 +132,23 @@ void TestEditRecording::historyRules()
     VXDeviceCommand model(nullptr);
     model.setRfidDevice(true);
     QSignalSpy history(&model, &VXDeviceCommand::signal_ChangedCmdsHistoryChange);
-    model.removeChangedCmd("NOTHER");
+    model.journal().removeChangedCmd("NOTHER");
     QCOMPARE(history.count(), 0);
     _struResultUserDatas callbacks;
-    model.setCmdValue({"AAAAAA", "", "1", "1", 0}, callbacks);
-    model.setCmdValue({"BBBBBB", "", "2", "2", 0}, callbacks);
-    model.setCmdValue({"AAAAAA", "", "3", "3", 0}, callbacks);
-    QCOMPARE(model.changedCmds().size(), 2);
-    QCOMPARE(model.changedCmds().last().cmd, QString("AAAAAA"));
-    QCOMPARE(model.getChangedValue("AAAAAA").toString(), QString("3"));
-    QCOMPARE(model.getEditedValue("AAAAAA"), QByteArray("3"));
-    model.clearChangedCmds();
-    QVERIFY(model.changedCmds().isEmpty());
+    model.edits().setCmdValue({"AAAAAA", "", "1", "1", 0}, callbacks);
+    model.edits().setCmdValue({"BBBBBB", "", "2", "2", 0}, callbacks);
+    model.edits().setCmdValue({"AAAAAA", "", "3", "3", 0}, callbacks);
+    QCOMPARE(model.journal().changedCmds().size(), 2);
+    QCOMPARE(model.journal().changedCmds().last().cmd, QString("AAAAAA"));
+    QCOMPARE(model.journal().getChangedValue("AAAAAA").toString(), QString("3"));
+    QCOMPARE(model.journal().getEditedValue("AAAAAA"), QByteArray("3"));
+    model.journal().clearChangedCmds();
+    QVERIFY(model.journal().changedCmds().isEmpty());
     QCOMPARE(history.last().first().toBool(), false);
     // A reboot-only edit is recorded at once even in immediate mode.
     model.setRfidDevice(false);
-    QVERIFY(model.setCmdValue({"INTERF", "", "2", "2", 1}, callbacks));
-    QCOMPARE(model.changedCmds().size(), 1);
+    QVERIFY(model.edits().setCmdValue({"INTERF", "", "2", "2", 1}, callbacks));
+    QCOMPARE(model.journal().changedCmds().size(), 1);
 }
 
 void TestEditRecording::dataFormatEditClearsFirst()
@@ -150,7 +157,8 @@ void TestEditRecording::dataFormatEditClearsFirst()
     QVERIFY(device.start(DeviceFixture::Tcp));
     device.clearFrames();
     _struResultUserDatas callbacks;
-    QVERIFY(device.command()->setCmdValue({"DFMADD", "", "069999999999F503", "", 0}, callbacks));
+    QVERIFY(device.command()->edits().setCmdValue(
+        { "DFMADD", "", "069999999999F503", "", 0 }, callbacks));
     QVERIFY(DeviceFixture::waitFor([&] { return device.frames().size() == 2; }));
     QCOMPARE(device.frames().at(0).commands, QStringList{"DFMCAL"});
     QCOMPARE(device.frames().at(1).commands, QStringList{"DFMADD"});
@@ -173,10 +181,11 @@ void TestEditRecording::valuesThatWouldAddCommands()
     VXDeviceCommand *model = device.command();
     device.clearFrames();
     _struResultUserDatas callbacks;
-    QVERIFY(!model->setCmdValue({"BEPVOL", "", value, value, 0}, callbacks));
-    QVERIFY(!model->sendCmd({"BEPVOL", "", value, value, 0}, callbacks, false, false, false));
+    QVERIFY(!model->edits().setCmdValue({"BEPVOL", "", value, value, 0}, callbacks));
+    QVERIFY(
+        !model->edits().sendCmd({ "BEPVOL", "", value, value, 0 }, callbacks, false, false, false));
     QStringList failed;
-    QVERIFY(!model->setCmdValues({{"BEPVOL", "", value, value, 0}}, callbacks));
+    QVERIFY(!model->edits().setCmdValues({{"BEPVOL", "", value, value, 0}}, callbacks));
     QTest::qWait(100);
     QVERIFY(device.frames().isEmpty());
     QCOMPARE(device.storedState().value("INTERF").toString(), QString("3"));
@@ -218,7 +227,7 @@ void TestEditRecording::composedValues()
     ChangedCmdInfo info{cmd, "", value, value, 0};
     info.composed = grammar;
     _struResultUserDatas callbacks;
-    QCOMPARE(model->setCmdValue(info, callbacks), sent);
+    QCOMPARE(model->edits().setCmdValue(info, callbacks), sent);
     if (!sent) {
         QTest::qWait(100);
         QVERIFY(device.frames().isEmpty());
@@ -226,12 +235,13 @@ void TestEditRecording::composedValues()
     }
     QTRY_COMPARE(device.currentState({cmd}).value(cmd).toString(), value);
     // The device's acknowledgement is read as one: the edit is recorded with its value.
-    QTRY_COMPARE(model->changedCmds().size(), 1);
-    QCOMPARE(model->changedCmds().first().value.toString(), value);
+    QTRY_COMPARE(model->journal().changedCmds().size(), 1);
+    QCOMPARE(model->journal().changedCmds().first().value.toString(), value);
     // The batch of a save carries it whole too, beside an ordinary entry of its tag.
     QList<QByteArray> frames;
     QVariantMap deferred;
-    QVERIFY(model->buildChangedCmdStream({info, {cmd.left(3) + "ABC", "", "1", "1", 0}}, true, frames, deferred, nullptr));
+    QVERIFY(model->saveSequence().buildChangedCmdStream(
+        { info, { cmd.left(3) + "ABC", "", "1", "1", 0 } }, true, frames, deferred, nullptr));
     const QByteArray whole = cmd.toUtf8() + value.toUtf8() + ";" + cmd.left(3).toUtf8() + "ABC1;";
     QVERIFY2(frames.first().contains(whole), frames.first().constData());
 }
@@ -276,13 +286,13 @@ void TestEditRecording::composedCommandsBelongToTheirDevice()
     // Before any edit: the model's composed commands are known from its login on, so
     // the first sync and the first read take the value whole on this model only.
     QString range, def, synced;
-    QVERIFY(composing.command()->getCmdValues("COLRNG", range, def, synced));
+    QVERIFY(composing.command()->values().getCmdValues("COLRNG", range, def, synced));
     QCOMPARE(synced, QString(stored));
     QCOMPARE(read(composing, "@COLRNG*"), (QMap<QString, QByteArray>{{"COLRNG", stored}}));
     // An offline device is described by its own file.
     DeviceFixture offline;
     QVERIFY(offline.start(DeviceFixture::Offline, composingTable.fileName(), {{"Product Name", "VXS-FR200"}}));
-    QVERIFY(offline.command()->getCmdValues("COLRNG", range, def, synced));
+    QVERIFY(offline.command()->values().getCmdValues("COLRNG", range, def, synced));
     QCOMPARE(synced, QString(stored));
     QCOMPARE(read(offline, "@COLRNG*"), (QMap<QString, QByteArray>{{"COLRNG", stored}}));
     const QMap<QString, QByteArray> split{{"COLRNG", "1"}, {"COLXYZ", "2"}};
@@ -292,13 +302,13 @@ void TestEditRecording::composedCommandsBelongToTheirDevice()
     ChangedCmdInfo info{"COLRNG", "", value, value, 0};
     info.composed = "ColorRange";
     _struResultUserDatas callbacks;
-    QVERIFY(composing.command()->setCmdValue(info, callbacks));
-    QTRY_COMPARE(composing.command()->changedCmds().size(), 1);
+    QVERIFY(composing.command()->edits().setCmdValue(info, callbacks));
+    QTRY_COMPARE(composing.command()->journal().changedCmds().size(), 1);
     QCOMPARE(composing.currentState({"COLRNG"}).value("COLRNG").toString(), value);
     // The composing reader's answer is read whole, the other model's still at ",".
     QCOMPARE(read(composing, "@COLRNG*"), (QMap<QString, QByteArray>{{"COLRNG", value.toUtf8()}}));
     QCOMPARE(read(plain, "@COLRNG*,XYZ*"), split);
-    QVERIFY(plain.command()->changedCmds().isEmpty());
+    QVERIFY(plain.command()->journal().changedCmds().isEmpty());
 }
 
 void TestEditRecording::setCmdValuesLeavesFailuresOut()
@@ -309,12 +319,12 @@ void TestEditRecording::setCmdValuesLeavesFailuresOut()
     QVERIFY(device.script("ILLENA", {"nak"}));
     QSignalSpy values(model, &VXDeviceCommand::cmdValueChanged);
     _struResultUserDatas callbacks;
-    const bool result = model->setCmdValues(
+    const bool result = model->edits().setCmdValues(
         {{"BEPVOL", "", "2", "2", 0}, {"ILLENA", "", "0", "0", 0}, {"BEPVOL", "", "0", "0", 0}},
         callbacks, nullptr, true);
     QVERIFY(!result);
-    QCOMPARE(model->changedCmds().size(), 1);
-    QCOMPARE(model->changedCmds().first().cmd, QString("BEPVOL"));
+    QCOMPARE(model->journal().changedCmds().size(), 1);
+    QCOMPARE(model->journal().changedCmds().first().cmd, QString("BEPVOL"));
     QCOMPARE(values.count(), 1);
     // The earlier entry of a command listed twice is the one announced.
     QCOMPARE(values.first().at(0).toMap(), (QVariantMap{{"BEPVOL", "2"}}));
@@ -327,11 +337,11 @@ void TestEditRecording::updateCmdValue()
     QVERIFY(device.start(DeviceFixture::Offline));
     VXDeviceCommand *model = device.command();
     QSignalSpy changed(model, &VXDeviceCommand::cmdChanged);
-    QVERIFY(model->updateCmdValue("BEPVOL", "1"));
+    QVERIFY(model->edits().updateCmdValue("BEPVOL", "1"));
     QCOMPARE(changed.count(), 0);
-    QVERIFY(model->updateCmdValue("BEPVOL", "2"));
+    QVERIFY(model->edits().updateCmdValue("BEPVOL", "2"));
     QCOMPARE(changed.count(), 1);
-    QCOMPARE(model->getValueString("BEPVOL"), QString("2"));
+    QCOMPARE(model->values().getValueString("BEPVOL"), QString("2"));
 }
 
 VX_TEST_MAIN(TestEditRecording)

@@ -2,6 +2,8 @@
 // that independent readers accept.
 #include <QMutex>
 
+#include "vxdeviceimages.h"
+#include "vxdevicevalues.h"
 #include "vxtestregistry.h"
 
 #include "devicefixture.h"
@@ -47,11 +49,12 @@ void TestImageRequests::parameters()
 {
     VXSettings::instance()->setValue("cmd", "0,1,0", "IMGGET");
     VXDeviceCommand model(nullptr);
-    model.setTagLists({}, answerTags({{"IMGGET", "0|3T0-1R0-2F"}, {"IMGGWH", "1280W960H"}, {"IMGBGT", "0-1F"},
-                                {"IMGTGT", "0-7T"}}),
-                      {});
-    model.loadImageParams();
-    const ImageRequestParams p = model.imageParams();
+    model.values().setTagLists({},
+        answerTags({ { "IMGGET", "0|3T0-1R0-2F" }, { "IMGGWH", "1280W960H" }, { "IMGBGT", "0-1F" },
+            { "IMGTGT", "0-7T" } }),
+        {});
+    model.images().loadImageParams();
+    const ImageRequestParams p = model.images().imageParams();
     QCOMPARE(p.nWidth, 1280);
     QCOMPARE(p.nHeight, 960);
     QCOMPARE(p.lstT, (QStringList{"0", "3", "255"}));
@@ -67,11 +70,12 @@ void TestImageRequests::parameters()
 void TestImageRequests::greyBitmap()
 {
     VXDeviceCommand model(nullptr);
-    model.setTagLists({}, answerTags({{"IMGGET", "0T0-1R0F"}, {"IMGGWH", "1280W960H"}}), {});
-    model.loadImageParams();
+    model.values().setTagLists(
+        {}, answerTags({ { "IMGGET", "0T0-1R0F" }, { "IMGGWH", "1280W960H" } }), {});
+    model.images().loadImageParams();
     const QByteArray pixels = ramp(640, 480);
     QByteArray bmp;
-    QVERIFY(model.prepareImageData(pixels, "IMGGET0T1R0F#", bmp));
+    QVERIFY(model.images().prepareImageData(pixels, "IMGGET0T1R0F#", bmp));
     QCOMPARE(bmp.size(), 1078 + 640 * 480);
     QVERIFY(bmp.startsWith("BM"));
     // Bottom-up rows: the first stored row is the last image row.
@@ -81,10 +85,10 @@ void TestImageRequests::greyBitmap()
 void TestImageRequests::oddWidthReadByOthers()
 {
     VXDeviceCommand model(nullptr);
-    model.setTagLists({}, answerTags({{"IMGGET", "0T0R0F"}, {"IMGGWH", "1281W960H"}}), {});
-    model.loadImageParams();
+    model.values().setTagLists({}, answerTags({{"IMGGET", "0T0R0F"}, {"IMGGWH", "1281W960H"}}), {});
+    model.images().loadImageParams();
     QByteArray bmp;
-    QVERIFY(model.prepareImageData(ramp(1281, 960), "IMGGET0T0R0F#", bmp));
+    QVERIFY(model.images().prepareImageData(ramp(1281, 960), "IMGGET0T0R0F#", bmp));
     QCOMPARE(bmp.size(), 1078 + 1284 * 960);
     QTemporaryDir dir;
     const QString path = dir.path() + "/odd.bmp";
@@ -114,24 +118,26 @@ void TestImageRequests::oddWidthReadByOthers()
 void TestImageRequests::sizeMismatch()
 {
     VXDeviceCommand model(nullptr);
-    model.setTagLists({}, answerTags({{"IMGGET", "0T0-1R0F"}, {"IMGGWH", "1280W960H"}}), {});
-    model.loadImageParams();
+    model.values().setTagLists(
+        {}, answerTags({ { "IMGGET", "0T0-1R0F" }, { "IMGGWH", "1280W960H" } }), {});
+    model.images().loadImageParams();
     QByteArray bmp;
-    QVERIFY(model.prepareImageData(ramp(1280, 960), "IMGGET0T1R0F#", bmp));
+    QVERIFY(model.images().prepareImageData(ramp(1280, 960), "IMGGET0T1R0F#", bmp));
     QVERIFY(bmp.isEmpty());
 }
 
 void TestImageRequests::shortYuvFrame()
 {
     VXDeviceCommand model(nullptr);
-    model.setTagLists({}, answerTags({{"IMGGET", "0T0R0F"}, {"IMGGWH", "64W48H"}}), answerTags({{"IMGFMT", "YUV420"}}));
-    model.loadImageParams();
+    model.values().setTagLists({}, answerTags({ { "IMGGET", "0T0R0F" }, { "IMGGWH", "64W48H" } }),
+        answerTags({ { "IMGFMT", "YUV420" } }));
+    model.images().loadImageParams();
     QByteArray out;
     // Exactly one byte short of 64 x 72.
     const QByteArray frame(64 * 72 - 1, char(128));
-    QVERIFY(model.prepareImageData(frame, "IMGGET0T0R0F#", out));
+    QVERIFY(model.images().prepareImageData(frame, "IMGGET0T0R0F#", out));
     QVERIFY(out.isEmpty());
-    QVERIFY(model.prepareImageData(QByteArray(64 * 72, char(128)), "IMGGET0T0R0F#", out));
+    QVERIFY(model.images().prepareImageData(QByteArray(64 * 72, char(128)), "IMGGET0T0R0F#", out));
     QVERIFY(out.startsWith("BM"));
 }
 
@@ -157,11 +163,11 @@ void TestImageRequests::sizeFromTheAnswer()
     QList<QPair<QString, QByteArray>> range{{"IMGGET", "0|2T0R0F"}};
     if (!size.isEmpty())
         range.append({"IMGGWH", size.toLatin1()});
-    model.setTagLists({}, answerTags(range), {});
-    model.loadImageParams();
+    model.values().setTagLists({}, answerTags(range), {});
+    model.images().loadImageParams();
     const QByteArray pixels = ramp(320, 240);
     QByteArray bmp;
-    QVERIFY(model.prepareImageData(pixels, ext, bmp));
+    QVERIFY(model.images().prepareImageData(pixels, ext, bmp));
     QImage image;
     if (width > 0)
         QVERIFY(image.loadFromData(bmp));
@@ -178,31 +184,33 @@ void TestImageRequests::encodedImagesPassThrough()
 {
     VXDeviceCommand model(nullptr);
     QByteArray out;
-    QVERIFY(model.prepareImageData("JPEGDATA", "no marker", out));
+    QVERIFY(model.images().prepareImageData("JPEGDATA", "no marker", out));
     QCOMPARE(out, QByteArray("JPEGDATA"));
     out.clear();
-    QVERIFY(model.prepareImageData("JPEGDATA", "IMGGET0T0R1F#", out));
+    QVERIFY(model.images().prepareImageData("JPEGDATA", "IMGGET0T0R1F#", out));
     QCOMPARE(out, QByteArray("JPEGDATA"));
 }
 
 void TestImageRequests::codeAreaRanges()
 {
     VXDeviceCommand model(nullptr);
-    model.setTagLists(answerTags({{"AMLQRY", "600W500H"}, {"AMLADJ", "20T30R"}}),
+    model.values().setTagLists(answerTags({{"AMLQRY", "600W500H"}, {"AMLADJ", "20T30R"}}),
                       answerTags({{"IMGGET", "0T0R0F"}, {"IMGGWH", "1280W960H"}, {"AMLQRY", ""},
                                   {"CADATP", "0-9999"}, {"CADABT", "5-9999"}, {"CADALF", "0-1"}, {"CADARG", "7"}}),
                       {});
-    model.loadImageParams();
-    model.adjustCodeAreaRanges();
-    QCOMPARE(model.referencePoint(), QPoint(630, 480));
-    QCOMPARE(model.getOriginalValueString("CADATP"), QString("0-480"));
-    QCOMPARE(model.getOriginalValueString("CADABT"), QString("5-480"));
-    QCOMPARE(model.getOriginalValueString("CADALF"), QString("0-630"));
-    QCOMPARE(model.getOriginalValueString("CADARG"), QString("7")); // not a range: left alone
+    model.images().loadImageParams();
+    model.images().adjustCodeAreaRanges();
+    QCOMPARE(model.images().referencePoint(), QPoint(630, 480));
+    QCOMPARE(model.values().getOriginalValueString("CADATP"), QString("0-480"));
+    QCOMPARE(model.values().getOriginalValueString("CADABT"), QString("5-480"));
+    QCOMPARE(model.values().getOriginalValueString("CADALF"), QString("0-630"));
+    QCOMPARE(
+        model.values().getOriginalValueString("CADARG"), QString("7")); // not a range: left alone
     // A point past the image gives 0, never a negative bound; the first minimum stays.
-    model.setTagLists(answerTags({{"AMLQRY", "1500W500H"}}), model.rangeTags(), {});
-    model.adjustCodeAreaRanges();
-    QCOMPARE(model.getOriginalValueString("CADABT"), QString("5-460"));
+    model.values().setTagLists(
+        answerTags({ { "AMLQRY", "1500W500H" } }), model.values().rangeTags(), {});
+    model.images().adjustCodeAreaRanges();
+    QCOMPARE(model.values().getOriginalValueString("CADABT"), QString("5-460"));
 }
 
 VX_TEST_MAIN(TestImageRequests)

@@ -2,9 +2,14 @@
 #include "devicefixture.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
+#include "vxdevicepages.h"
+#include "vxdevicevalues.h"
+#include "vxeditjournal.h"
+#include "vxeditsender.h"
 #include "vxlogineddevicesmanage.h"
 #include "vxpropertyinfo.h"
 #include "vxpropertyvalue.h"
+#include "vxsavesequence.h"
 
 #include "vxtestregistry.h"
 
@@ -42,14 +47,15 @@ void TestMainRoad::mainRoad()
     QCOMPARE(VXLoginedDevicesManage::instance()->getConnector(device.deviceId()).data(), connector);
 
     // The whole-device lists are loaded.
-    QCOMPARE(model->getValueString("BEPVOL"), QString("1"));
-    QVERIFY(!model->getOriginalValueString("BEPVOL").isEmpty());
-    QVERIFY(model->isCmdSupported("INTERF"));
+    QCOMPARE(model->values().getValueString("BEPVOL"), QString("1"));
+    QVERIFY(!model->values().getOriginalValueString("BEPVOL").isEmpty());
+    QVERIFY(model->values().isCmdSupported("INTERF"));
 
     // A page binds to the device's values.
     const auto boundBeeper = [model] {
         VXPropertyValue values;
-        std::unique_ptr<_tagVXPropertyInfo> pages(model->loadBarcodePages("Page Global Settings", &values));
+        std::unique_ptr<_tagVXPropertyInfo> pages(
+            model->pages().loadBarcodePages("Page Global Settings", &values));
         return pages ? values["GlobalSettings"]["Illumination"].value("BEPVOL").value.toString()
                      : QString("no page");
     };
@@ -60,9 +66,9 @@ void TestMainRoad::mainRoad()
     QSignalSpy values(model, &VXDeviceCommand::cmdValueChanged);
     device.clearFrames();
     _struResultUserDatas callbacks;
-    QVERIFY(model->setCmdValue(ChangedCmdInfo{"BEPVOL", "Beeper", "2", "2", 0}, callbacks));
-    QVERIFY(DeviceFixture::waitFor([&] { return !model->changedCmds().isEmpty(); }));
-    QCOMPARE(model->changedCmds().first().cmd, QString("BEPVOL"));
+    QVERIFY(model->edits().setCmdValue(ChangedCmdInfo{"BEPVOL", "Beeper", "2", "2", 0}, callbacks));
+    QVERIFY(DeviceFixture::waitFor([&] { return !model->journal().changedCmds().isEmpty(); }));
+    QCOMPARE(model->journal().changedCmds().first().cmd, QString("BEPVOL"));
     QVERIFY(DeviceFixture::waitFor([&] { return values.count() == 1; }));
     QCOMPARE(values.first().first().toMap().value("BEPVOL").toString(), QString("2"));
     QCOMPARE(history.last().first().toBool(), true);
@@ -78,10 +84,10 @@ void TestMainRoad::mainRoad()
     // "@" makes it permanent, then the settings are read back.
     device.clearFrames();
     QString failText;
-    QVERIFY(model->saveChangedCmds(&failText, false));
-    QVERIFY(model->changedCmds().isEmpty());
+    QVERIFY(model->saveSequence().saveChangedCmds(&failText, false));
+    QVERIFY(model->journal().changedCmds().isEmpty());
     QVERIFY(failText.isEmpty());
-    QCOMPARE(model->getValueString("BEPVOL"), QString("2"));
+    QCOMPARE(model->values().getValueString("BEPVOL"), QString("2"));
     if (backend != DeviceFixture::Offline) {
         const QList<DeviceFrame> frames = device.frames();
         QVERIFY(frames.size() >= 2);

@@ -2,6 +2,9 @@
 // the full fake reader does, or a benchmark on it times something else.
 #include "devicefixture.h"
 #include "vxdevicecommand.h"
+#include "vxdevicevalues.h"
+#include "vxeditjournal.h"
+#include "vxsavesequence.h"
 
 #include "vxtestregistry.h"
 
@@ -60,19 +63,21 @@ void TestPacedReader::loginAndSave()
     QVERIFY(startReader(device, dir, 40, false));
     VXDeviceCommand *model = device.command();
     // The three whole-store answers reached the model; the misnamed entry did not.
-    QCOMPARE(model->getValue(name(7)), QByteArray("7"));
-    QCOMPARE(model->getOriginalValue(name(7)), QByteArray("0-9999"));
-    QCOMPARE(model->bufferSize(), 128);
-    QVERIFY(model->getValue(QStringLiteral("TOOLONG")).isEmpty());
-    QVERIFY(model->getValue(QStringLiteral("XXXXXX")).isEmpty());
+    QCOMPARE(model->values().getValue(name(7)), QByteArray("7"));
+    QCOMPARE(model->values().getOriginalValue(name(7)), QByteArray("0-9999"));
+    QCOMPARE(model->saveSequence().bufferSize(), 128);
+    QVERIFY(model->values().getValue(QStringLiteral("TOOLONG")).isEmpty());
+    QVERIFY(model->values().getValue(QStringLiteral("XXXXXX")).isEmpty());
     for (int i = 0; i < 40; ++i)
-        model->addChangedCmd({name(i), QString(), QString::number(5000 + i), QString(), 0});
+        model->journal().addChangedCmd(
+            { name(i), QString(), QString::number(5000 + i), QString(), 0 });
     QList<QByteArray> frames;
     QVariantMap deferred;
-    QVERIFY(model->buildChangedCmdStream(model->journal().history(), true, frames, deferred));
+    QVERIFY(model->saveSequence().buildChangedCmdStream(
+        model->journal().history(), true, frames, deferred));
     QVERIFY(frames.size() > 1);
     const QStringList before = device.fake().query("stats", QStringLiteral("STATS")).split(' ');
-    QVERIFY(model->saveChangedCmds(nullptr, true));
+    QVERIFY(model->saveSequence().saveChangedCmds(nullptr, true));
     QVERIFY(model->journal().history().isEmpty());
     // Every value of every frame, sub-tags of one tag included, is stored under its name.
     const QJsonObject current = device.currentState();
@@ -91,10 +96,10 @@ void TestPacedReader::refusedValue()
     DeviceFixture device;
     QVERIFY(startReader(device, dir, 3, true));
     VXDeviceCommand *model = device.command();
-    model->addChangedCmd({name(0), QString(), QStringLiteral("12"), QString(), 0});
-    model->addChangedCmd({name(1), QString(), QStringLiteral("10000"), QString(), 0});
-    model->addChangedCmd({name(2), QString(), QStringLiteral("x"), QString(), 0});
-    QVERIFY(!model->saveChangedCmds(nullptr, true));
+    model->journal().addChangedCmd({name(0), QString(), QStringLiteral("12"), QString(), 0});
+    model->journal().addChangedCmd({name(1), QString(), QStringLiteral("10000"), QString(), 0});
+    model->journal().addChangedCmd({name(2), QString(), QStringLiteral("x"), QString(), 0});
+    QVERIFY(!model->saveSequence().saveChangedCmds(nullptr, true));
     const QJsonObject current = device.currentState({name(0), name(1), name(2)});
     QCOMPARE(current.value(name(0)).toString(), QStringLiteral("12"));
     QCOMPARE(current.value(name(1)).toString(), QStringLiteral("1"));
@@ -110,13 +115,13 @@ void TestPacedReader::pacedReplies()
     QVERIFY(startReader(device, dir, 60, false));
     VXDeviceCommand *model = device.command();
     for (int i = 0; i < 60; ++i)
-        model->addChangedCmd({name(i), QString(), QString::number(i + 1), QString(), 0});
+        model->journal().addChangedCmd({name(i), QString(), QString::number(i + 1), QString(), 0});
     QVERIFY(device.fake().control("rtt 40"));
     QVERIFY(device.fake().control("rate 2000"));
     const QStringList before = device.fake().query("stats", QStringLiteral("STATS")).split(' ');
     QElapsedTimer t;
     t.start();
-    QVERIFY(model->saveChangedCmds(nullptr, true));
+    QVERIFY(model->saveSequence().saveChangedCmds(nullptr, true));
     const qint64 elapsed = t.elapsed();
     const QStringList after = device.fake().query("stats", QStringLiteral("STATS")).split(' ');
     // Each frame waits a round trip, and the answer bytes go at 2000 a second.

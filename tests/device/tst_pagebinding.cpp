@@ -4,7 +4,9 @@
 #include "vxconfig.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
+#include "vxdevicepages.h"
 #include "vxdeviceresource.h"
+#include "vxeditjournal.h"
 #include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
 #include "vxpropertyvalue.h"
@@ -64,7 +66,7 @@ void TestPageBinding::bindValuesAndTips()
                     "</Group>");
     QVERIFY(set);
     VXPropertyValue values;
-    QVERIFY(m_device->command()->bindPropertyInfo(set.get(), &values));
+    QVERIFY(m_device->command()->pages().bindPropertyInfo(set.get(), &values));
     const _tagVXPropertyGroup *g = set->pages.first()->groups.first();
     QCOMPARE(g->items.size(), 4);
     const QString range = VXI18nUtil::translate("#IDS_Range"), def = VXI18nUtil::translate("#IDS_DefaultValue");
@@ -103,7 +105,7 @@ void TestPageBinding::sharedOptionListTexts()
     auto set = read(xml + "</Group>");
     QVERIFY(set);
     VXPropertyValue values;
-    QVERIFY(m_device->command()->bindPropertyInfo(set.get(), &values));
+    QVERIFY(m_device->command()->pages().bindPropertyInfo(set.get(), &values));
     const auto &items = set->pages.first()->groups.first()->items;
     QCOMPARE(items.size(), int(std::size(cases)));
     const QString def = VXI18nUtil::translate("#IDS_DefaultValue");
@@ -123,7 +125,7 @@ void TestPageBinding::unsupportedItems()
                     "<Group Id=\"E\"><Item Id=\"NOSUCH\" ControlType=\"SpinBox\"/></Group>");
     QVERIFY(set);
     VXPropertyValue values;
-    QVERIFY(m_device->command()->bindPropertyInfo(set.get(), &values));
+    QVERIFY(m_device->command()->pages().bindPropertyInfo(set.get(), &values));
     const auto &groups = set->pages.first()->groups;
     QCOMPARE(groups.size(), 2);
     QStringList ids;
@@ -138,11 +140,11 @@ void TestPageBinding::wholePageDropped()
 {
     auto set = read("<Group Id=\"E\"><Item Id=\"NOSUCH\" ControlType=\"SpinBox\"/></Group>");
     VXPropertyValue values;
-    QVERIFY(m_device->command()->bindPropertyInfo(set.get(), &values));
+    QVERIFY(m_device->command()->pages().bindPropertyInfo(set.get(), &values));
     QVERIFY(set->pages.isEmpty());
     QVERIFY(values.isEmpty());
-    QVERIFY(!m_device->command()->bindPropertyInfo(nullptr, &values));
-    QVERIFY(!m_device->command()->loadBarcodePages("No Such Page", &values));
+    QVERIFY(!m_device->command()->pages().bindPropertyInfo(nullptr, &values));
+    QVERIFY(!m_device->command()->pages().loadBarcodePages("No Such Page", &values));
 }
 
 void TestPageBinding::labelsByTheirLinks()
@@ -153,7 +155,7 @@ void TestPageBinding::labelsByTheirLinks()
                     "</Group>");
     QVERIFY(set);
     VXPropertyValue values;
-    m_device->command()->bindPropertyInfo(set.get(), &values);
+    m_device->command()->pages().bindPropertyInfo(set.get(), &values);
     QCOMPARE(set->pages.size(), 1);
     const auto &items = set->pages.first()->groups.first()->items;
     QCOMPARE(items.size(), 1);
@@ -164,21 +166,21 @@ void TestPageBinding::labelsByTheirLinks()
 void TestPageBinding::pendingEditIsTheValue()
 {
     VXDeviceCommand *model = m_device->command();
-    model->addChangedCmd({"IMGEXP", "", "500", "500", 0});
+    model->journal().addChangedCmd({"IMGEXP", "", "500", "500", 0});
     auto set = read("<Group Id=\"G\"><Item Id=\"IMGEXP\" ControlType=\"SpinBox\"/></Group>");
     VXPropertyValue values;
-    model->bindPropertyInfo(set.get(), &values);
+    model->pages().bindPropertyInfo(set.get(), &values);
     QCOMPARE(values.value("P").value("G").value("IMGEXP").value.toString(), QString("500"));
     // The stored value stays the device's, to mark the change.
     QCOMPARE(set->pages.first()->groups.first()->items.first()->value.toString(), QString("400"));
-    model->clearChangedCmds();
+    model->journal().clearChangedCmds();
 }
 
 void TestPageBinding::pageMapAndNames()
 {
     VXDeviceCommand *model = m_device->command();
-    QVERIFY(model->buildPageItems());
-    const QMap<QString, VXPageItem> &map = model->pageItems();
+    QVERIFY(model->pages().buildPageItems());
+    const QMap<QString, VXPageItem> &map = model->pages().pageItems();
     // On two pages: the map points to the later one.
     QCOMPARE(map.value("QRCURL").pageName, QString("Page Global Settings")); // "2D" files under global
     QCOMPARE(map.value("QRCURL").pageKind, 0);
@@ -187,7 +189,7 @@ void TestPageBinding::pageMapAndNames()
     QCOMPARE(map.value("INTERF").pageKind, 1);
     QVERIFY(!map.contains("NOSUCH"));
     QVector<ChangedCmdInfo> records{{"BEPVOL", "", "2", "", 0}, {"INTERF", "", "1", "", 0}, {"NOSUCH", "", "1", "", 0}};
-    QVERIFY(model->loadPropertyInfos(records));
+    QVERIFY(model->pages().loadPropertyInfos(records));
     QVERIFY(records[0].displayValue.isValid());
     QCOMPARE(records[1].name, QString("Interface"));
     QCOMPARE(records[1].displayValue.toString(), QString("USB-COM"));

@@ -5,6 +5,7 @@
 #include "vxconfig.h"
 #include "vxdeviceconfigs.h"
 #include "vxdeviceconnector.h"
+#include "vxdevicepages.h"
 
 #include "vxtestregistry.h"
 
@@ -95,9 +96,9 @@ void TestSampleData::offlineSampleOpensWithItsPages()
     DeviceFixture device;
     QVERIFY(device.start(DeviceFixture::Offline));
     VXDeviceCommand *model = device.command();
-    for (const QString &page : model->pageNames()) {
+    for (const QString &page : model->pages().pageNames()) {
         VXPropertyValue values;
-        std::unique_ptr<_tagVXPropertyInfo> set(model->loadBarcodePages(page, &values));
+        std::unique_ptr<_tagVXPropertyInfo> set(model->pages().loadBarcodePages(page, &values));
         QVERIFY2(set, qPrintable(page));
     }
 }

@@ -4,7 +4,11 @@
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
 #include "vxdevicekit.h"
+#include "vxdevicevalues.h"
+#include "vxeditjournal.h"
+#include "vxeditsender.h"
 #include "vxi18nutil.h"
+#include "vxsavesequence.h"
 
 #include "vxtestregistry.h"
 
@@ -43,7 +47,7 @@ void TestSaveSequence::emptySave()
     QVERIFY(device.start(DeviceFixture::Tcp));
     device.clearFrames();
     QSignalSpy history(device.command(), &VXDeviceCommand::signal_ChangedCmdsHistoryChange);
-    QVERIFY(device.command()->saveChangedCmds(nullptr, false));
+    QVERIFY(device.command()->saveSequence().saveChangedCmds(nullptr, false));
     QVERIFY(device.frames().isEmpty());
     QCOMPARE(history.count(), 0);
 }
@@ -53,18 +57,18 @@ void TestSaveSequence::saveAndReadBack()
     DeviceFixture device;
     QVERIFY(device.start(DeviceFixture::Tcp));
     VXDeviceCommand *model = device.command();
-    model->addChangedCmd({"BEPVOL", "", "2", "2", 0});
-    model->pendingImportCmds().append({"ILLENA", "", "0", "0", 0});
+    model->journal().addChangedCmd({"BEPVOL", "", "2", "2", 0});
+    model->journal().pendingImportCmds().append({"ILLENA", "", "0", "0", 0});
     QSignalSpy changed(model, &VXDeviceCommand::cmdChanged);
     QSignalSpy values(model, &VXDeviceCommand::cmdValueChanged);
     device.clearFrames();
-    QVERIFY(model->saveChangedCmds(nullptr, false));
-    QVERIFY(model->changedCmds().isEmpty());
-    QVERIFY(model->pendingImportCmds().isEmpty());
+    QVERIFY(model->saveSequence().saveChangedCmds(nullptr, false));
+    QVERIFY(model->journal().changedCmds().isEmpty());
+    QVERIFY(model->journal().pendingImportCmds().isEmpty());
     const QList<DeviceFrame> frames = device.frames();
     QCOMPARE(frames.first().commands, (QStringList{"BEPVOL", "ILLENA"}));
     QCOMPARE(device.storedState().value("ILLENA").toString(), QString("0"));
-    QCOMPARE(model->getValueString("ILLENA"), QString("0"));
+    QCOMPARE(model->values().getValueString("ILLENA"), QString("0"));
     // Read back, then announced.
     QVERIFY(changed.count() >= 1);
     QCOMPARE(values.last().first().toMap().value("BEPVOL").toString(), QString("2"));
@@ -75,13 +79,13 @@ void TestSaveSequence::refusedSaveKeepsImports()
     DeviceFixture device;
     QVERIFY(device.start(DeviceFixture::Tcp));
     VXDeviceCommand *model = device.command();
-    model->addChangedCmd({"BEPVOL", "", "2", "2", 0});
-    model->pendingImportCmds().append({"ILLENA", "", "0", "0", 0});
+    model->journal().addChangedCmd({"BEPVOL", "", "2", "2", 0});
+    model->journal().pendingImportCmds().append({"ILLENA", "", "0", "0", 0});
     QVERIFY(device.script("ILLENA", {"nak"}));
     QSignalSpy values(model, &VXDeviceCommand::cmdValueChanged);
-    QVERIFY(!model->saveChangedCmds(nullptr, false));
-    QCOMPARE(model->changedCmds().size(), 1);
-    QCOMPARE(model->pendingImportCmds().size(), 1);
+    QVERIFY(!model->saveSequence().saveChangedCmds(nullptr, false));
+    QCOMPARE(model->journal().changedCmds().size(), 1);
+    QCOMPARE(model->journal().pendingImportCmds().size(), 1);
     QCOMPARE(values.count(), 0);
 }
 
@@ -90,13 +94,13 @@ void TestSaveSequence::interfaceOnlySave()
     DeviceFixture device;
     QVERIFY(device.start(DeviceFixture::Tcp));
     VXDeviceCommand *model = device.command();
-    model->addChangedCmd({"INTERF", "", "1", "1", 1});
+    model->journal().addChangedCmd({"INTERF", "", "1", "1", 1});
     // The device switches its interface and never answers.
     QVERIFY(device.fake().control("mute INTERF"));
     VXDeviceKit::Instance()->setTimeOut_7E01(device.deviceId(), 300);
     QSignalSpy values(model, &VXDeviceCommand::cmdValueChanged);
-    QVERIFY(model->saveChangedCmds(nullptr, false));
-    QCOMPARE(model->changedCmds().size(), 1);
+    QVERIFY(model->saveSequence().saveChangedCmds(nullptr, false));
+    QCOMPARE(model->journal().changedCmds().size(), 1);
     QCOMPARE(values.count(), 0);
 }
 
@@ -105,11 +109,11 @@ void TestSaveSequence::quietSave()
     DeviceFixture device;
     QVERIFY(device.start(DeviceFixture::Tcp));
     VXDeviceCommand *model = device.command();
-    model->addChangedCmd({"BEPVOL", "", "2", "2", 0});
+    model->journal().addChangedCmd({"BEPVOL", "", "2", "2", 0});
     QSignalSpy changed(model, &VXDeviceCommand::cmdChanged);
     QSignalSpy values(model, &VXDeviceCommand::cmdValueChanged);
-    QVERIFY(model->saveChangedCmds(nullptr, true));
-    QVERIFY(model->changedCmds().isEmpty());
+    QVERIFY(model->saveSequence().saveChangedCmds(nullptr, true));
+    QVERIFY(model->journal().changedCmds().isEmpty());
     QCOMPARE(changed.count() + values.count(), 0);
 }
 
@@ -118,12 +122,12 @@ void TestSaveSequence::serialChangeReboots()
     DeviceFixture device;
     QVERIFY(device.start(DeviceFixture::Pty));
     VXDeviceCommand *model = device.command();
-    model->addChangedCmd({"232BAD", "", "9", "9", 1});
+    model->journal().addChangedCmd({"232BAD", "", "9", "9", 1});
     QString message;
-    QVERIFY(model->checkInterfaceChange(&message));
+    QVERIFY(model->saveSequence().checkInterfaceChange(&message));
     QCOMPARE(message, textOf("#IDS_RS232Change_Reboot"));
     device.clearFrames();
-    QVERIFY(model->saveChangedCmds(nullptr, false));
+    QVERIFY(model->saveSequence().saveChangedCmds(nullptr, false));
     // No read-back when the device restarts.
     QCOMPARE(device.frames().size(), 1);
     QCOMPARE(device.frames().first().commands, QStringList{"232BAD"});
@@ -167,11 +171,12 @@ void TestSaveSequence::interfaceChange()
     VXDeviceConnector connector;
     connector.updateDeviceInfo(id, info);
     VXDeviceCommand *model = connector.command();
-    model->setTagLists(interf.isEmpty() ? TagList() : answerTags({{"INTERF", interf.toUtf8()}}), {}, {});
+    model->values().setTagLists(
+        interf.isEmpty() ? TagList() : answerTags({ { "INTERF", interf.toUtf8() } }), {}, {});
     for (const ChangedCmdInfo &e : edits)
-        model->addChangedCmd(e);
+        model->journal().addChangedCmd(e);
     QString text = "untouched";
-    QCOMPARE(model->checkInterfaceChange(&text), !message.isEmpty());
+    QCOMPARE(model->saveSequence().checkInterfaceChange(&text), !message.isEmpty());
     QCOMPARE(text, message.isEmpty() ? QString("untouched") : textOf(message.toLatin1()));
 }
 
@@ -179,11 +184,11 @@ void TestSaveSequence::failText()
 {
     VXDeviceCommand model(nullptr);
     QString text = "untouched";
-    QVERIFY(!model.formatCmdFailText({}, true, &text));
+    QVERIFY(!model.saveSequence().formatCmdFailText({}, true, &text));
     QCOMPARE(text, QString("untouched"));
-    QVERIFY(model.formatCmdFailText({"BEPVOL", "ILLENA"}, true, &text));
+    QVERIFY(model.saveSequence().formatCmdFailText({"BEPVOL", "ILLENA"}, true, &text));
     QCOMPARE(text, QString("%1 %2:[BEPVOL] %2:[ILLENA]").arg(textOf("#IDS_CmdSave_Fail"), textOf("#IDS_Cmd")));
-    QVERIFY(model.formatCmdFailText({"BEPVOL"}, false, &text));
+    QVERIFY(model.saveSequence().formatCmdFailText({"BEPVOL"}, false, &text));
     QVERIFY(text.startsWith(textOf("#IDS_CmdRestore_Fail")));
 }
 
@@ -193,12 +198,12 @@ void TestSaveSequence::restoreOnRfidReader()
     QVERIFY(device.start(DeviceFixture::Tcp, FakeReaderProcess::sampleTable(), {{"rfid", "1"}}));
     VXDeviceCommand *model = device.command();
     _struResultUserDatas callbacks;
-    model->setCmdValue({"BEPVOL", "", "2", "2", 0}, callbacks);
+    model->edits().setCmdValue({"BEPVOL", "", "2", "2", 0}, callbacks);
     device.clearFrames();
     QSignalSpy history(model, &VXDeviceCommand::signal_ChangedCmdsHistoryChange);
     QSignalSpy values(model, &VXDeviceCommand::cmdValueChanged);
-    QVERIFY(model->restoreChangedCmds(nullptr, false));
-    QVERIFY(model->changedCmds().isEmpty());
+    QVERIFY(model->saveSequence().restoreChangedCmds(nullptr, false));
+    QVERIFY(model->journal().changedCmds().isEmpty());
     QCOMPARE(history.last().first().toBool(), false);
     QCOMPARE(values.count(), 0);
     QVERIFY(device.frames().isEmpty());
@@ -211,13 +216,13 @@ void TestSaveSequence::restoreValues()
     VXDeviceCommand *model = device.command();
     QVERIFY(device.setAnswer("*", "DLPSET", "0000"));
     QVERIFY(device.resync());
-    model->addChangedCmd({"BEPVOL", "", "2", "2", 0});
-    model->addChangedCmd({"DLPSET", "", "1234", "", 0});
-    model->addChangedCmd({"DFMADD", "", "069999999999F5", "", 0});
+    model->journal().addChangedCmd({"BEPVOL", "", "2", "2", 0});
+    model->journal().addChangedCmd({"DLPSET", "", "1234", "", 0});
+    model->journal().addChangedCmd({"DFMADD", "", "069999999999F5", "", 0});
     QSignalSpy values(model, &VXDeviceCommand::cmdValueChanged);
     device.clearFrames();
-    QVERIFY(model->restoreChangedCmds(nullptr, false));
-    QVERIFY(model->changedCmds().isEmpty());
+    QVERIFY(model->saveSequence().restoreChangedCmds(nullptr, false));
+    QVERIFY(model->journal().changedCmds().isEmpty());
     QStringList sent;
     for (const DeviceFrame &f : device.frames())
         sent += f.commands;
@@ -237,13 +242,13 @@ void TestSaveSequence::restoreSingle()
     VXDeviceCommand *model = device.command();
     QSignalSpy history(model, &VXDeviceCommand::signal_ChangedCmdsHistoryChange);
     QSignalSpy values(model, &VXDeviceCommand::cmdValueChanged);
-    QVERIFY(model->restoreChangedCmd("BEPVOL", nullptr, false));
+    QVERIFY(model->saveSequence().restoreChangedCmd("BEPVOL", nullptr, false));
     QCOMPARE(values.count(), 0);
     // A reboot-only edit never reached the device: its stored value is announced, even quietly.
-    model->addChangedCmd({"INTERF", "", "1", "1", 1});
+    model->journal().addChangedCmd({"INTERF", "", "1", "1", 1});
     device.clearFrames();
-    QVERIFY(model->restoreChangedCmd("INTERF", nullptr, true));
-    QVERIFY(model->changedCmds().isEmpty());
+    QVERIFY(model->saveSequence().restoreChangedCmd("INTERF", nullptr, true));
+    QVERIFY(model->journal().changedCmds().isEmpty());
     QCOMPARE(values.count(), 1);
     QCOMPARE(values.first().first().toMap().value("INTERF").toByteArray(), QByteArray("3"));
     QVERIFY(device.frames().isEmpty());

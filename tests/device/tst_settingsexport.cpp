@@ -3,6 +3,9 @@
 #include "vxconfig.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
+#include "vxdevicesync.h"
+#include "vxeditjournal.h"
+#include "vxsettingsfile.h"
 
 #include "vxtestregistry.h"
 
@@ -55,11 +58,12 @@ void TestSettingsExport::exportedFile()
     QVERIFY(device.setAnswer("*", "DFMADD", "069999999999F5"));
     QCOMPARE(device.login(), 0);
     VXDeviceCommand *model = device.command();
-    model->addChangedCmd({"BEPVOL", "", "2", "2", 0}); // pending edits are exported as saved
-    model->addChangedCmd({"PRESTR", "", "<a & \"b\">\tline\r\nnext", "", 0});
+    model->journal().addChangedCmd(
+        { "BEPVOL", "", "2", "2", 0 }); // pending edits are exported as saved
+    model->journal().addChangedCmd({"PRESTR", "", "<a & \"b\">\tline\r\nnext", "", 0});
     QTemporaryDir dir;
     const QString path = dir.path() + "/settings.xml";
-    QVERIFY(model->exportSettings(path));
+    QVERIFY(model->settingsFile().exportSettings(path));
 
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
@@ -109,8 +113,8 @@ void TestSettingsExport::exportedFile()
 
     // The first export's command set is kept.
     QVERIFY(device.setAnswer("*", "NEWCMD", "1"));
-    QVERIFY(model->syncSettingsEx(false, false));
-    QVERIFY(model->exportSettings(path));
+    QVERIFY(model->sync().syncSettingsEx(false, false));
+    QVERIFY(model->settingsFile().exportSettings(path));
     QCOMPARE(readWithPython(path, nullptr).size(), lines.size());
 }
 
@@ -127,12 +131,12 @@ void TestSettingsExport::failedExportKeepsTheOldFile()
     // The page files are gone: the export cannot decide what to write.
     QTemporaryDir empty;
     VXConfig::setAppDirOverride(empty.path());
-    const bool ok = device.command()->exportSettings(path);
+    const bool ok = device.command()->settingsFile().exportSettings(path);
     VXConfig::setAppDirOverride(QStringLiteral(VX_SOURCE_DIR "/data"));
     QVERIFY(!ok);
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), QByteArray("the first export"));
-    QVERIFY(!device.command()->exportSettings(dir.path() + "/no/such/folder/x.xml"));
+    QVERIFY(!device.command()->settingsFile().exportSettings(dir.path() + "/no/such/folder/x.xml"));
     // A volume that fills part way (a file-size limit on this process): reported failed, and
     // the old file stays as it was.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -141,13 +145,13 @@ void TestSettingsExport::failedExportKeepsTheOldFile()
     rlimit limit = before;
     limit.rlim_cur = 200;
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &limit), 0);
-    const bool cut = device.command()->exportSettings(path);
+    const bool cut = device.command()->settingsFile().exportSettings(path);
     setrlimit(RLIMIT_FSIZE, &before);
     QVERIFY(!cut);
     QFile kept(path);
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), QByteArray("the first export"));
-    QVERIFY(device.command()->exportSettings(path));
+    QVERIFY(device.command()->settingsFile().exportSettings(path));
     QVERIFY(QFileInfo(path).size() > 200);
 }
 

@@ -3,6 +3,12 @@
 #include "vxdevicecommand.h"
 #include "vxdevicecommandthread.h"
 #include "vxdeviceconnector.h"
+#include "vxdevicequeue.h"
+#include "vxdevicescripts.h"
+#include "vxdevicevalues.h"
+#include "vxeditjournal.h"
+#include "vxsavesequence.h"
+#include "vxsettingsfile.h"
 
 #include "vxtestregistry.h"
 
@@ -75,7 +81,7 @@ void TestSettingsImport::checkCodes()
     QFETCH(int, code);
     QFETCH(QStringList, unknown);
     QStringList found;
-    QCOMPARE(m_device->command()->checkImportFile(write(text), found), code);
+    QCOMPARE(m_device->command()->settingsFile().checkImportFile(write(text), found), code);
     QCOMPARE(found, unknown);
 }
 
@@ -83,16 +89,16 @@ void TestSettingsImport::exportThenImportAppliesNothing()
 {
     VXDeviceCommand *model = m_device->command();
     const QString path = m_dir.path() + "/exported.xml";
-    QVERIFY(model->exportSettings(path));
+    QVERIFY(model->settingsFile().exportSettings(path));
     QStringList unknown;
-    QCOMPARE(model->checkImportFile(path, unknown), 0);
+    QCOMPARE(model->settingsFile().checkImportFile(path, unknown), 0);
     QVERIFY(unknown.isEmpty());
     m_device->clearFrames();
     QStringList failed;
-    QVERIFY(model->importSettings(path, failed));
+    QVERIFY(model->settingsFile().importSettings(path, failed));
     QVERIFY(failed.isEmpty());
-    QVERIFY(model->changedCmds().isEmpty());
-    QVERIFY(model->pendingImportCmds().isEmpty());
+    QVERIFY(model->journal().changedCmds().isEmpty());
+    QVERIFY(model->journal().pendingImportCmds().isEmpty());
     // Nothing but the sleep time, which is always sent again.
     QStringList sent;
     QTest::qWait(100);
@@ -104,7 +110,7 @@ void TestSettingsImport::exportThenImportAppliesNothing()
     QVERIFY(big.open(QIODevice::WriteOnly));
     big.write(file(QByteArray(17 << 20, ' ')));
     big.close();
-    QCOMPARE(model->checkImportFile(big.fileName(), unknown), 1);
+    QCOMPARE(model->settingsFile().checkImportFile(big.fileName(), unknown), 1);
 }
 
 void TestSettingsImport::refusedEntries_data()
@@ -125,42 +131,48 @@ void TestSettingsImport::refusedEntries()
     QFETCH(QByteArray, line);
     QFETCH(QString, failed);
     VXDeviceCommand *model = m_device->command();
-    const QByteArray luaBefore = model->getValue("LUAQRY");
+    const QByteArray luaBefore = model->values().getValue("LUAQRY");
     m_device->clearFrames();
     QStringList list;
-    model->importSettings(write(file("  " + line + "\r\n")), list);
+    model->settingsFile().importSettings(write(file("  " + line + "\r\n")), list);
     QVERIFY2(list.contains(failed), qPrintable(list.join(',')));
     QTest::qWait(50);
     QStringList sent;
     for (const DeviceFrame &f : m_device->frames())
         sent += f.commands;
     QVERIFY2(!sent.contains("INTERF") && !sent.contains("LUACLR") && !sent.contains("LUAADD"), qPrintable(sent.join(',')));
-    QCOMPARE(model->getValue("LUAQRY"), luaBefore);
+    QCOMPARE(model->values().getValue("LUAQRY"), luaBefore);
     QCOMPARE(m_device->storedState().value("INTERF").toString(), QString("3"));
-    model->clearChangedCmds();
+    model->journal().clearChangedCmds();
 }
 
 void TestSettingsImport::appliedAsPendingEdits()
 {
     VXDeviceCommand *model = m_device->command();
     const QString script = "print(2)";
-    const QString header = QString("%1A0S0O%1L%2C").arg(script.size()).arg(VXDeviceCommand::crc32(script.toUtf8()), 8, 16, QLatin1Char('0'));
+    const QString header
+        = QString("%1A0S0O%1L%2C")
+              .arg(script.size())
+              .arg(VXDeviceScripts::crc32(script.toUtf8()), 8, 16, QLatin1Char('0'));
     QStringList failed;
-    QVERIFY(model->importSettings(write(file("  <Command CommandName=\"BEPVOL\" Value=\"2\"/>\r\n"
-                                             "  <Command CommandName=\"LUAADD\" Value=\"" + header.toUtf8() + script.toUtf8() + "\"/>\r\n"
-                                             "  <Command CommandName=\"INTERF\" Value=\"1\"/>\r\n")),
-                                  failed));
+    QVERIFY(model->settingsFile().importSettings(
+        write(file("  <Command CommandName=\"BEPVOL\" Value=\"2\"/>\r\n"
+                   "  <Command CommandName=\"LUAADD\" Value=\""
+            + header.toUtf8() + script.toUtf8()
+            + "\"/>\r\n"
+              "  <Command CommandName=\"INTERF\" Value=\"1\"/>\r\n")),
+        failed));
     QVERIFY(failed.isEmpty());
     QStringList cmds;
-    for (const ChangedCmdInfo &e : model->changedCmds())
+    for (const ChangedCmdInfo &e : model->journal().changedCmds())
         cmds << e.cmd;
     cmds.sort();
     QCOMPARE(cmds, (QStringList{"BEPVOL", "INTERF", "LUAQRY"}));
     // Temporary only; and the interface edit (a reboot item) was not sent at all.
     QCOMPARE(m_device->storedState().value("BEPVOL").toString(), QString("1"));
     QCOMPARE(m_device->storedState().value("INTERF").toString(), QString("3"));
-    model->restoreChangedCmds(nullptr, true);
-    model->clearChangedCmds();
+    model->saveSequence().restoreChangedCmds(nullptr, true);
+    model->journal().clearChangedCmds();
 }
 
 void TestSettingsImport::unlistedCommandsSentPermanently()
@@ -169,9 +181,10 @@ void TestSettingsImport::unlistedCommandsSentPermanently()
     QVERIFY(m_device->setAnswer("*", "NOSHOW", "0", DataResultNak));
     QStringList failed;
     // NOSHOW is in the device's table but answered NAK in the list: it goes out permanently.
-    model->importSettings(write(file("  <Command CommandName=\"NOSHOW\" Value=\"5\"/>\r\n")), failed);
-    QCOMPARE(model->pendingImportCmds().size() + failed.count("NOSHOW"), 1);
-    QVERIFY(model->pendingImportCmds().isEmpty()); // the device refused it
+    model->settingsFile().importSettings(
+        write(file("  <Command CommandName=\"NOSHOW\" Value=\"5\"/>\r\n")), failed);
+    QCOMPARE(model->journal().pendingImportCmds().size() + failed.count("NOSHOW"), 1);
+    QVERIFY(model->journal().pendingImportCmds().isEmpty()); // the device refused it
     QVERIFY(failed.contains("NOSHOW"));
 }
 
@@ -180,10 +193,10 @@ void TestSettingsImport::importAsAJob()
     VXDeviceCommand *model = m_device->command();
     const QString path = write(file("  <Command CommandName=\"ILLENA\" Value=\"0\"/>\r\n"));
     bool done = false, result = false;
-    model->processAsync(
+    model->queue().processAsync(
         [path](VXDeviceCommandPtr m) {
             QStringList failed;
-            const bool ok = m && m->importSettings(path, failed);
+            const bool ok = m && m->settingsFile().importSettings(path, failed);
             return VXJobResult{{"ok", ok ? "1" : "0"}};
         },
         [&](VXDeviceCommandPtr, VXJobResult r) {
@@ -192,9 +205,9 @@ void TestSettingsImport::importAsAJob()
         });
     QVERIFY(DeviceFixture::waitFor([&] { return done; }));
     QVERIFY(result);
-    QCOMPARE(model->changedCmds().size(), 1);
-    QCOMPARE(model->changedCmds().first().cmd, QString("ILLENA"));
-    model->restoreChangedCmds(nullptr, true);
+    QCOMPARE(model->journal().changedCmds().size(), 1);
+    QCOMPARE(model->journal().changedCmds().first().cmd, QString("ILLENA"));
+    model->saveSequence().restoreChangedCmds(nullptr, true);
 }
 
 VX_TEST_MAIN(TestSettingsImport)

@@ -3,6 +3,9 @@
 #include "vxdevicecommand.h"
 #include "vxdeviceconfigs.h"
 #include "vxdeviceconnector.h"
+#include "vxdevicescripts.h"
+#include "vxdevicesync.h"
+#include "vxdevicevalues.h"
 
 #include "vxtestregistry.h"
 
@@ -44,14 +47,14 @@ void TestSettingSync::loginLoadsTheLists()
     DeviceFixture device;
     QVERIFY(device.start(DeviceFixture::Tcp));
     VXDeviceCommand *model = device.command();
-    QCOMPARE(model->getValueString("INTERF"), QString("3"));
-    QCOMPARE(model->getOriginalValueString("BEPVOL"), QString("0:Off|1:Low|2:High"));
-    QCOMPARE(model->getThirdValueString("IMGEXP"), QString("400"));
+    QCOMPARE(model->values().getValueString("INTERF"), QString("3"));
+    QCOMPARE(model->values().getOriginalValueString("BEPVOL"), QString("0:Off|1:Low|2:High"));
+    QCOMPARE(model->values().getThirdValueString("IMGEXP"), QString("400"));
     // The rule file's queries: IMGGWH's allowed values, LUAQRY's script.
-    QCOMPARE(model->getOriginalValueString("IMGGWH"), QString("1280W960H"));
-    QCOMPARE(model->luaSyncState(), 2);
-    QCOMPARE(model->atlslpState(), 1);
-    QCOMPARE(model->atlslpExportValue(), QString("60"));
+    QCOMPARE(model->values().getOriginalValueString("IMGGWH"), QString("1280W960H"));
+    QCOMPARE(model->sync().luaSyncState(), 2);
+    QCOMPARE(model->scripts().atlslpState(), 1);
+    QCOMPARE(model->scripts().atlslpExportValue(), QString("60"));
 }
 
 void TestSettingSync::emptyListEndsTheLoad()
@@ -80,7 +83,7 @@ void TestSettingSync::ippSetNormalised()
     QVERIFY(device.connect(DeviceFixture::Tcp));
     QVERIFY(device.setAnswer("*", "IPPSET", stored));
     QCOMPARE(device.login(), 0);
-    QCOMPARE(device.command()->getValueString("IPPSET"), after);
+    QCOMPARE(device.command()->values().getValueString("IPPSET"), after);
 }
 
 void TestSettingSync::yuvHeight_data()
@@ -103,7 +106,7 @@ void TestSettingSync::yuvHeight()
     QVERIFY(device.setAnswer("*", "IMGFMT", format));
     QVERIFY(device.setAnswer("^", "IMGGWH", reported));
     QCOMPARE(device.login(), 0);
-    QCOMPARE(device.command()->getOriginalValueString("IMGGWH"), stored);
+    QCOMPARE(device.command()->values().getOriginalValueString("IMGGWH"), stored);
 }
 
 void TestSettingSync::readBackReportsChangedAndNew()
@@ -115,14 +118,14 @@ void TestSettingSync::readBackReportsChangedAndNew()
     QVERIFY(device.setAnswer("*", "DFMSIN", "3"));
     QVERIFY(device.setAnswer("*", "NEWCMD", "5"));
     QSignalSpy changed(model, &VXDeviceCommand::cmdChanged);
-    QVERIFY(model->syncSettingsEx(true, true));
+    QVERIFY(model->sync().syncSettingsEx(true, true));
     QCOMPARE(changed.count(), 1);
     QStringList cmds = changed.first().first().toStringList();
     cmds.sort();
     QCOMPARE(cmds, (QStringList{"BEPVOL", "NEWCMD"}));
     QCOMPARE(changed.first().at(1).toBool(), true);
-    QCOMPARE(model->getValueString("NEWCMD"), QString("5"));
-    QCOMPARE(model->getValueString("DFMSIN"), QString("3"));
+    QCOMPARE(model->values().getValueString("NEWCMD"), QString("5"));
+    QCOMPARE(model->values().getValueString("DFMSIN"), QString("3"));
 }
 
 void TestSettingSync::rfidLoginSendsOnlyTheLists()
@@ -141,10 +144,10 @@ void TestSettingSync::imageSettings()
     DeviceFixture device;
     QVERIFY(device.start(DeviceFixture::Tcp));
     VXDeviceCommand *model = device.command();
-    QCOMPARE(model->syncImageSettings(), 0);
+    QCOMPARE(model->sync().syncImageSettings(), 0);
     // An answer that carries no commands is not a success.
     QVERIFY(device.script("IMGFMT", {"malformed"}));
-    QCOMPARE(model->syncImageSettings(), VXDeviceCommand::SyncImageEmptyAnswer);
+    QCOMPARE(model->sync().syncImageSettings(), VXDeviceSync::ImageEmptyAnswer);
 }
 
 void TestSettingSync::lengthsPerDevice()
@@ -156,10 +159,11 @@ void TestSettingSync::lengthsPerDevice()
     QVERIFY(b.setAnswer("*", "QRCURL", "64"));
     QCOMPARE(a.login(), 0);
     QCOMPARE(b.login(), 0);
-    QCOMPARE(a.command()->lenValues().value("QRCURL"), QString("32"));
-    QCOMPARE(b.command()->lenValues().value("QRCURL"), QString("64"));
+    QCOMPARE(a.command()->sync().lenValues().value("QRCURL"), QString("32"));
+    QCOMPARE(b.command()->sync().lenValues().value("QRCURL"), QString("64"));
     QString len;
-    QVERIFY(VXDeviceConfigs::instance()->findLenValue("PRESTR", a.command()->lenValues(), len, false));
+    QVERIFY(VXDeviceConfigs::instance()->findLenValue(
+        "PRESTR", a.command()->sync().lenValues(), len, false));
     QCOMPARE(len, QString("32"));
 }
 

@@ -12,6 +12,7 @@
 #include "bcodeimagewall.h"
 #include "bcodeimagewidget.h"
 #include "toolbuttonex.h"
+#include "vxdeviceimages.h"
 #include "vxmarkdatastream.h"
 #include "vxdevicecommand.h"
 #include "vxlogineddevicesmanage.h"
@@ -60,7 +61,7 @@ struct ViewRig
             return false;
         // Logged in as the studio has it: the image settings reload reaches it.
         VXLoginedDevicesManage::instance()->add(device.deviceId(), device.connector());
-        device.command()->loadImageParams();
+        device.command()->images().loadImageParams();
         view = std::make_unique<BCodeImageView>();
         view->resize(size);
         view->showImageWall(true, true);

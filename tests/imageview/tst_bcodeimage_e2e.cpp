@@ -15,6 +15,7 @@
 #include "mainpageclient.h"
 #include "quicksettingswidget.h"
 #include "setbarcodeinfofielddlg.h"
+#include "vxdeviceimages.h"
 #include "vxhostwindow.h"
 #include "vxmarkdatastream.h"
 
@@ -222,7 +223,7 @@ void TstBCodeImageE2e::decodeAndAiImages()
 
     // An AI image: AI on in the image settings, then Get image.
     VXSettings::instance()->setValue("ai", "1", "IMGGET");
-    p->deviceCommandObject()->loadImageParams();
+    p->deviceCommandObject()->images().loadImageParams();
     device.clearFrames();
     p->toolButton("#IDS_GetImage")->click();
     QTRY_VERIFY(p->isFetchIdle());
@@ -235,7 +236,7 @@ void TstBCodeImageE2e::decodeAndAiImages()
     const QColor box = shownNear(widget(), QPointF(900, 345), isBlue);
     QVERIFY2(isBlue(box), qPrintable(box.name()));
     VXSettings::instance()->setValue("ai", "0", "IMGGET");
-    m_view->privateView()->deviceCommandObject()->loadImageParams();
+    m_view->privateView()->deviceCommandObject()->images().loadImageParams();
 }
 
 void TstBCodeImageE2e::gridOfAreasReachesTheReader()

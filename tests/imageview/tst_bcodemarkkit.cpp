@@ -4,6 +4,7 @@
 // kit against a live edit frame on the fake reader.
 #include "imageviewtest.h"
 #include "resultpanetest.h"
+#include "vxdevicevalues.h"
 #include "vxhostwindow.h"
 #include "vxscreenaudit.h"
 
@@ -48,7 +49,7 @@ struct ModelWithAnswer
 {
     explicit ModelWithAnswer(const QByteArray &answer, char status = 0x06) : cmd(nullptr)
     {
-        cmd.setTagLists({}, answerTags({{QStringLiteral("IMGCIQ"), answer}}, status), {});
+        cmd.values().setTagLists({}, answerTags({{QStringLiteral("IMGCIQ"), answer}}, status), {});
     }
     VXDeviceCommand cmd;
 };

@@ -7,6 +7,7 @@
 #include "addroisettingdlg.h"
 #include "devicefixture.h"
 #include "vxdevicecommand.h"
+#include "vxdevicevalues.h"
 #include "vxsettings.h"
 #include "vxuihelper.h"
 
@@ -681,7 +682,8 @@ void TstBCodeROIKit::dialogShowsTheReaderSize()
     QVERIFY(device.connect(DeviceFixture::Tcp));
     QVERIFY(device.fake().control("set IMGGWH ^ " + answer));
     QVERIFY(device.resync());
-    QCOMPARE(device.command()->getOriginalValueString("IMGGWH"), QString::fromLatin1(answer));
+    QCOMPARE(
+        device.command()->values().getOriginalValueString("IMGGWH"), QString::fromLatin1(answer));
     KitRig rig(QSize(640, 480));
     QVERIFY(rig.tool("3", 4));
     rig.kit->setDeviceCommand(device.command());

@@ -3,6 +3,8 @@
 // reads it, the tool's maximum count, the aim point of mode 6, edits written back without
 // drift, and which changed values re-apply the areas.
 #include "imageviewtest.h"
+#include "vxdeviceimages.h"
+#include "vxeditsender.h"
 
 #include <QProcess>
 #include <QSignalSpy>
@@ -120,7 +122,7 @@ void TstCodeAreas::aimPointCheck()
 {
     ViewRig rig;
     QVERIFY(rig.start()); // aim point 640, 480
-    QCOMPARE(rig.cmd()->referencePoint(), QPoint(640, 480));
+    QCOMPARE(rig.cmd()->images().referencePoint(), QPoint(640, 480));
     QString areas = "untouched";
     QVERIFY(rig.p()->checkAimPoint(QRect(100, 100, 540, 380), areas)); // px = left + width
     QCOMPARE(areas, QString("untouched"));
@@ -194,7 +196,7 @@ void TstCodeAreas::changedValuesReapplyTheAreas()
     QVERIFY(rig.start());
     rig.p()->showImageEx(greyPixmap(1280, 960, 60), QByteArray());
     BCodeImageWidget *w = rig.view->imageWidget();
-    rig.cmd()->updateCmdValue("CADTOP", "50");
+    rig.cmd()->edits().updateCmdValue("CADTOP", "50");
     rig.p()->OnCmdValueChanged({{"CADDTP", 1}}, false); // another mode's command: nothing
     QCOMPARE(w->roiRects().value(0).top(), 96);
     rig.p()->OnCmdValueChanged({{"CADTOP", 50}}, false);
@@ -203,7 +205,7 @@ void TstCodeAreas::changedValuesReapplyTheAreas()
     QPointer<ToolButtonEx> get = rig.p()->toolButton("#IDS_GetImage");
     rig.p()->OnCmdValueChanged({{"SCNMOD", 1}}, false);
     QVERIFY(rig.p()->toolButton("#IDS_GetImage") != get.data());
-    rig.cmd()->updateCmdValue("CADENA", "0");
+    rig.cmd()->edits().updateCmdValue("CADENA", "0");
     rig.p()->OnCmdValueChanged({{"CADENA", 0}}, false);
     QVERIFY(w->roiRects().isEmpty());
     QSignalSpy edits(rig.cmd(), &VXDeviceCommand::roiAreaAttributeChanged);

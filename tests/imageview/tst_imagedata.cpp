@@ -2,6 +2,7 @@
 // extension header, the get-image request (one at a time, the picture as the reader sent it,
 // a page closed while it runs) and the decode-image request behind "autoSaveImage".
 #include "imageviewtest.h"
+#include "vxdeviceimages.h"
 #include "vxdevicequeue.h"
 
 #include <QApplication>
@@ -138,7 +139,7 @@ void TstImageData::closingDuringAFetchIsSafe()
     rig.p()->toolButton("#IDS_GetImage")->click();
     rig.view.reset(); // the page goes while the command thread waits for the reader
     QTRY_VERIFY(rig.requests("IMGGET") >= 1);
-    QTRY_VERIFY(!rig.cmd()->isImageRequestRunning());
+    QTRY_VERIFY(!rig.cmd()->images().isImageRequestRunning());
     // The job has finished into its own state; the command model still works.
     rig.device.clearFrames();
     QVERIFY(rig.cmd());

@@ -1,6 +1,7 @@
 // The image-get settings dialog on the fake reader: what it offers, how its rows and size
 // follow the type and format, what OK stores and refuses, and that the next image uses it.
 #include "imageviewtest.h"
+#include "vxdeviceimages.h"
 
 #include "comboboxex.h"
 #include "getimagesettingdlg.h"
@@ -116,8 +117,8 @@ void TstImageSettings::okStoresAndRefuses()
     QCOMPARE(stored("ai"), QString("0"));
     QCOMPARE(stored("GLI"), QString("3"));
     // Every logged-in device reloaded its parameters.
-    QCOMPARE(rig.cmd()->imageParams().strT, QString("3"));
-    QCOMPARE(rig.cmd()->imageParams().nInterval, 250);
+    QCOMPARE(rig.cmd()->images().imageParams().strT, QString("3"));
+    QCOMPARE(rig.cmd()->images().imageParams().nInterval, 250);
     VXSettings::instance()->setValue("cmd", "0,0,0,0,0", "IMGGET");
     VXSettings::instance()->setValue("interval", 500, "IMGGET");
 

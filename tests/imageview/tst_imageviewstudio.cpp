@@ -4,6 +4,7 @@
 // leaving during a slow image; the offline reader shows no view.
 #include "imageviewtest.h"
 #include "../common/modalanswers.h"
+#include "vxdeviceimages.h"
 
 #include "bcodeeditframe.h"
 #include "deviceeditclient.h"
@@ -110,7 +111,7 @@ void TstImageViewStudio::quickPageDrivesTheReader()
     p->toolButton("#IDS_Stop")->click();
     // a fetch under way when stop came is let finish
     QVERIFY(p->deviceCommandObject());
-    QTRY_VERIFY_WITH_TIMEOUT(!p->deviceCommandObject()->isImageRequestRunning(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!p->deviceCommandObject()->images().isImageRequestRunning(), 20000);
     device.clearFrames();
     QTest::qWait(500);
     QCOMPARE(count(device, "IMGGET"), 0);

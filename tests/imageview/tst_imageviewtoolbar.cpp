@@ -6,6 +6,9 @@
 #include "fullscreenwidget.h"
 #include "bcodeimagewall.h"
 #include "sliderex.h"
+#include "vxdeviceimages.h"
+#include "vxeditjournal.h"
+#include "vxeditsender.h"
 #include "vxsettings.h"
 
 #include <QApplication>
@@ -114,7 +117,7 @@ void TstImageViewToolbar::floatingPartsPlacement()
     // Code-area mode 3 shows the tip at the bottom right until its close button.
     QWidget *tip = rig.p()->codeAreaTip();
     QVERIFY(tip->isHidden());
-    rig.cmd()->updateCmdValue("CADENA", "3");
+    rig.cmd()->edits().updateCmdValue("CADENA", "3");
     rig.p()->OnCmdValueChanged({{"CADENA", 3}}, false);
     QVERIFY(tip->isVisible());
     const QRect r = rig.p()->rect();
@@ -193,7 +196,7 @@ void TstImageViewToolbar::playStopAndTrigger()
     QTRY_COMPARE(rig.requests("SCNTRG"), 1);
 
     VXSettings::instance()->setValue("interval", 100, "IMGGET");
-    rig.cmd()->loadImageParams();
+    rig.cmd()->images().loadImageParams();
     rig.device.clearFrames();
     rig.p()->toolButton(kPlay)->click();
     QCOMPARE(played.size(), 1);
@@ -243,7 +246,7 @@ void TstImageViewToolbar::exposurePanelFollowsMonitorAndExplen()
 
     // A device change moves the slider silently while monitoring (after the model has
     // announced the 70 it sent).
-    QTRY_COMPARE(rig.cmd()->getEditedValueString("EXPLUM"), QString("70"));
+    QTRY_COMPARE(rig.cmd()->journal().getEditedValueString("EXPLUM"), QString("70"));
     rig.device.clearFrames();
     rig.p()->OnCmdValueChanged({{"EXPLUM", 33}}, false);
     QCOMPARE(slider->value(), 33);
@@ -261,7 +264,7 @@ void TstImageViewToolbar::exposurePanelFollowsMonitorAndExplen()
     QCOMPARE(slider->value(), 70);
 
     // EXPLEN 0 on the reader: monitoring keeps the panel hidden until EXPLEN becomes 1.
-    rig.cmd()->updateCmdValue("EXPLEN", "0");
+    rig.cmd()->edits().updateCmdValue("EXPLEN", "0");
     rig.view->OnSlotBarcodeImageViewMonitor(true, true);
     QVERIFY(panel->isHidden());
     rig.p()->OnCmdValueChanged({{"EXPLEN", 1}}, false);

@@ -8,6 +8,7 @@
 #include "devicefixture.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconfigs.h"
+#include "vxdeviceimages.h"
 #include "vxsettings.h"
 
 #include <QRegularExpression>
@@ -491,11 +492,11 @@ void TstResultOverlay::readerReplies()
         QVERIFY(device.setAnswer("^", "IMGTGT", form + "T"));
     QCOMPARE(device.login(), 0);
     VXDeviceCommand *model = device.command();
-    model->loadImageParams();
+    model->images().loadImageParams();
     if (!ai)
-        QCOMPARE(model->imageParams().strTgtT, form);
+        QCOMPARE(model->images().imageParams().strTgtT, form);
     QByteArray image, ext;
-    QVERIFY(model->getImage(image, ext, nullptr, !ai));
+    QVERIFY(model->images().getImage(image, ext, nullptr, !ai));
     QImage picture;
     QVERIFY(picture.loadFromData(image));
     QCOMPARE(picture.size(), QSize(1280, 960));

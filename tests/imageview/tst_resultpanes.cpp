@@ -7,7 +7,6 @@
 #include "lazyplaintextedit.h"
 #include "mainframe.h"
 #include "toolbuttonex.h"
-#include "vxdevicecommand.h"
 #include "vxsettings.h"
 #include "vxuihelper.h"
 #include "vxxls.h"

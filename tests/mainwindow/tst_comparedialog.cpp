@@ -8,8 +8,12 @@
 #include "bcodeeditframe.h"
 #include "mainframe.h"
 #include "tabwidgetex.h"
+#include "vxdevicecapabilities.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
+#include "vxdevicequeue.h"
+#include "vxeditjournal.h"
+#include "vxsavesequence.h"
 #include "vxuihelper.h"
 #include "wmessagebox.h"
 
@@ -159,7 +163,7 @@ void TstCompareDialog::init()
 {
     MainFrame::clearToastCalls();
     if (VXDeviceCommand *cmd = m_device->command())
-        cmd->clearChangedCmds();
+        cmd->journal().clearChangedCmds();
 }
 
 void TstCompareDialog::cleanup()
@@ -390,7 +394,7 @@ void TstCompareDialog::shownAsThePageShows()
 void TstCompareDialog::configLibsCompareCanonical()
 {
     VXDeviceCommand *cmd = m_device->command();
-    QVERIFY(cmd->isSupportMPCADD());
+    QVERIFY(cmd->capabilities().isSupportMPCADD());
     ConfigLib lib{QPointer<VXDeviceCommand>(cmd)};
     QVERIFY(lib.setValue("_Name", "Line A", false));
     QVERIFY(lib.setValue("_Enable", "1", false));
@@ -500,7 +504,7 @@ void TstCompareDialog::takeOverSplit()
     const QStringList sent = sentNow();
     QVERIFY(!sent.contains("INTERF"));
     QStringList recorded;
-    for (const ChangedCmdInfo &c : cmd->changedCmds())
+    for (const ChangedCmdInfo &c : cmd->journal().changedCmds())
         recorded += c.cmd;
     QVERIFY2(recorded.contains("INTERF") && recorded.contains("BEPVOL"), qPrintable(recorded.join(',')));
     QVERIFY(!recorded.contains("ILLENA")); // not checked
@@ -508,7 +512,7 @@ void TstCompareDialog::takeOverSplit()
     QCOMPARE(streamModes.first().first().toBool(), true);
     // Taken over: the rows match now and leave the unmatched list.
     QVERIFY(rowOf(page, "BEPVOL").cmd.isEmpty());
-    cmd->restoreChangedCmds(nullptr, true);
+    cmd->saveSequence().restoreChangedCmds(nullptr, true);
 }
 
 void TstCompareDialog::equalRowsAreNotTaken()
@@ -522,7 +526,7 @@ void TstCompareDialog::equalRowsAreNotTaken()
     page->copyButton()->click();
     QTest::qWait(100);
     QVERIFY(m_device->frames().isEmpty());
-    QVERIFY(cmd->changedCmds().isEmpty());
+    QVERIFY(cmd->journal().changedCmds().isEmpty());
 }
 
 void TstCompareDialog::craftedFiles_data()
@@ -602,7 +606,8 @@ void TstCompareDialog::closedWhileQuerying()
     QVERIFY(m_device->fake().control("delay 0"));
     // The command thread is still fine.
     QByteArray value;
-    QCOMPARE(m_device->command()->sendCommand(DataProtocolShort, "@QRYPDN", value), DataResultAck);
+    QCOMPARE(m_device->command()->queue().sendCommand(DataProtocolShort, "@QRYPDN", value),
+        DataResultAck);
 }
 
 void TstCompareDialog::offlineDevice()

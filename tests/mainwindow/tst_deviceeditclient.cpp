@@ -13,6 +13,7 @@
 #include "visioneditframe.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
+#include "vxeditjournal.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -184,13 +185,13 @@ void TstDeviceEditClient::forwarding()
     QVERIFY(m_device.setAnswer("*", "BEPVOL", "1"));
     QVERIFY(m_device.resync());
     for (bool closing : {false, true}) {
-        model->addChangedCmd({"BEPVOL", "", "2", "1", 0});
+        model->journal().addChangedCmd({"BEPVOL", "", "2", "1", 0});
         m_device.clearFrames();
         // The frame asks with its list; "do not save" takes the edit back.
         ModalAnswers answers({ModalAnswers::click("btnNotSave")});
         QVERIFY(closing ? panel.canClose() : panel.canLeave());
         QCOMPARE(answers.seen, QStringList{"ChangedCmdsListDlg"});
-        QVERIFY(model->changedCmds().isEmpty());
+        QVERIFY(model->journal().changedCmds().isEmpty());
         QStringList sent;
         for (const DeviceFrame &f : m_device.frames())
             sent += f.commands;

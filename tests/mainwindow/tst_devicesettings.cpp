@@ -2,6 +2,9 @@
 // package: navigation from the layout, pages made once, every change sent as a pending edit,
 // refused changes put back, Save/Cancel/close and a connector that went away.
 #include "../common/mainwindowtest.h"
+#include "vxdevicequeue.h"
+#include "vxdevicevalues.h"
+#include "vxeditjournal.h"
 #include "vxi18nutil.h"
 #include "devicefixture.h"
 #include "visionservices.h"
@@ -16,6 +19,7 @@
 #include "vxdeviceconnector.h"
 #include "vxdeviceresource.h"
 #include "vxpropertyinfo.h"
+#include "vxsavesequence.h"
 #include "wmessagebox.h"
 
 #include <QAbstractButton>
@@ -71,7 +75,7 @@ struct MessageAnswers
 QByteArray deviceValue(VXDeviceCommand *cmd, const QString &name)
 {
     QByteArray value;
-    cmd->sendCommand(DataProtocolShort, "@" + name, value);
+    cmd->queue().sendCommand(DataProtocolShort, "@" + name, value);
     if (value.endsWith('\x06'))
         value.chop(1);
     return value;
@@ -120,7 +124,7 @@ void TstDeviceSettings::initTestCase()
     QVERIFY(m_device->start(DeviceFixture::Tcp, kCamera, {{"ZQI SUPPORT", "1"}}));
     QVERIFY(m_device->connector()->deviceResource());
     QVERIFY(!m_device->connector()->deviceResource()->resourceFolder().isEmpty());
-    QCOMPARE(m_device->command()->getValueString("CAMEXP"), QString("2000"));
+    QCOMPARE(m_device->command()->values().getValueString("CAMEXP"), QString("2000"));
 }
 
 // The fixture owns the fake reader process and the connection; a leak check sees both.
@@ -138,8 +142,8 @@ void TstDeviceSettings::init()
 void TstDeviceSettings::cleanup()
 {
     if (VXDeviceCommand *cmd = m_device->command())
-        if (!cmd->changedCmds().isEmpty())
-            cmd->restoreChangedCmds(nullptr, true);
+        if (!cmd->journal().changedCmds().isEmpty())
+            cmd->saveSequence().restoreChangedCmds(nullptr, true);
 }
 
 DeviceSettingsDlg *TstDeviceSettings::open()
@@ -249,8 +253,8 @@ void TstDeviceSettings::changeSentAsPendingEdit()
     QCOMPARE(acked.first().value(0).toString(), QString("CAMEXP"));
     QVERIFY(sentCommands().contains("CAMEXP"));
     VXDeviceCommand *cmd = m_device->command();
-    QCOMPARE(cmd->changedCmds().size(), 1);
-    QCOMPARE(cmd->changedCmds().first().cmd, QString("CAMEXP"));
+    QCOMPARE(cmd->journal().changedCmds().size(), 1);
+    QCOMPARE(cmd->journal().changedCmds().first().cmd, QString("CAMEXP"));
     // A temporary set: the device's stored value is unchanged.
     QCOMPARE(m_device->storedState().value("CAMEXP").toString(), QString("2000"));
     // A change whose command is "@" is never sent.
@@ -272,7 +276,7 @@ void TstDeviceSettings::refusedChangeRevertedWithToast()
     QTRY_VERIFY(page->findChild<ToastLabel *>());
     QCOMPARE(page->findChild<ToastLabel *>()->text(), QString("Gain 20 was not accepted; try again"));
     QCOMPARE(page->findControl("CAMGAN")->value().toInt(), 8);
-    QVERIFY(m_device->command()->changedCmds().isEmpty());
+    QVERIFY(m_device->command()->journal().changedCmds().isEmpty());
     delete dlg;
 }
 
@@ -297,7 +301,7 @@ void TstDeviceSettings::unansweredChangeIsNoRefusal()
     // (this camera took the 20 before it dropped the link, which a busy machine may read
     // before the kit gives up on the answer).
     QTRY_COMPARE(page->findControl("CAMGAN")->value().toString(),
-                 QString::fromUtf8(silent.connector()->command()->getValue("CAMGAN")));
+                 QString::fromUtf8(silent.connector()->command()->values().getValue("CAMGAN")));
     delete dlg;
     silent.stop();
     QTRY_VERIFY(!silent.connector());
@@ -308,15 +312,15 @@ void TstDeviceSettings::devicePushIsNotAnEdit()
     DeviceSettingsDlg *dlg = open();
     DevSettingsPropertyWidget *page = currentPage(dlg);
     VXDeviceCommand *cmd = m_device->command();
-    QVERIFY(cmd->updateTagValue("CAMEXP", "4500\x06"));
+    QVERIFY(cmd->values().updateTagValue("CAMEXP", "4500\x06"));
     emit cmd->cmdChanged({"CAMEXP", "MPCADD", "NOSUCH"});
     QVERIFY2(page->findControl("CAMEXP")->value().toInt() == 4500,
              qPrintable(page->findControl("CAMEXP")->value().toString() + " item " + page->pageSet()->findPropertyInfo("CAMEXP")->value.toString()
-                        + " dev " + cmd->getValueString("CAMEXP")));
+                        + " dev " + cmd->values().getValueString("CAMEXP")));
     QTest::qWait(150);
     QVERIFY(sentCommands().isEmpty());
-    QVERIFY(cmd->changedCmds().isEmpty());
-    QVERIFY(cmd->updateTagValue("CAMEXP", "2000\x06"));
+    QVERIFY(cmd->journal().changedCmds().isEmpty());
+    QVERIFY(cmd->values().updateTagValue("CAMEXP", "2000\x06"));
     emit cmd->cmdChanged({"CAMEXP"});
     delete dlg;
 }
@@ -330,14 +334,14 @@ void TstDeviceSettings::triggerOnCommandWithoutControl()
     QVERIFY(trigger);
     QVERIFY(!page->findControl("CAMSRC"));
     QVERIFY(page->isGroupVisible(trigger)); // CAMSRC is 1 on the device
-    QVERIFY(cmd->updateTagValue("CAMSRC", "0\x06"));
+    QVERIFY(cmd->values().updateTagValue("CAMSRC", "0\x06"));
     QVERIFY(!page->isGroupVisible(trigger));
     // A value push of a trigger command rebuilds the page: the group's controls go.
     // A value push of a trigger command rebuilds the page against the new values.
     QVERIFY(page->findControl("CAMTRG"));
     page->OnCmdValueChanged({{"CAMSRC", "0"}, {"CAMTRG", "0"}}, true);
     QVERIFY(!page->isGroupVisible(trigger = page->pageSet()->findGroup("Trigger")));
-    QVERIFY(cmd->updateTagValue("CAMSRC", "1\x06"));
+    QVERIFY(cmd->values().updateTagValue("CAMSRC", "1\x06"));
     page->OnCmdValueChanged({{"CAMSRC", "1"}}, true);
     QVERIFY(page->isGroupVisible(page->pageSet()->findGroup("Trigger")));
     QCOMPARE(page->isGroupVisible(nullptr), false);
@@ -349,11 +353,11 @@ void TstDeviceSettings::saveKeepsOnDevice()
     DeviceSettingsDlg *dlg = open();
     const int next = deviceValue(m_device->command(), "CAMEXP").toInt() + 100;
     userSets(currentPage(dlg), "CAMEXP", next);
-    QTRY_COMPARE(m_device->command()->changedCmds().size(), 1);
+    QTRY_COMPARE(m_device->command()->journal().changedCmds().size(), 1);
     dlg->findChild<QPushButton *>("btnSave")->click();
     QCOMPARE(dlg->result(), int(QDialog::Accepted));
     QTRY_COMPARE(m_device->storedState().value("CAMEXP").toString(), QString::number(next));
-    QVERIFY(m_device->command()->changedCmds().isEmpty());
+    QVERIFY(m_device->command()->journal().changedCmds().isEmpty());
     delete dlg;
 }
 
@@ -362,7 +366,7 @@ void TstDeviceSettings::failedSaveRetryThenExit()
     DeviceSettingsDlg *dlg = open();
     const QByteArray before = deviceValue(m_device->command(), "CAMEXP");
     userSets(currentPage(dlg), "CAMEXP", before.toInt() + 11);
-    QTRY_COMPARE(m_device->command()->changedCmds().size(), 1);
+    QTRY_COMPARE(m_device->command()->journal().changedCmds().size(), 1);
     // From now on the camera refuses every set of the command.
     QVERIFY(m_device->setAnswer("*", "CAMEXP", QString::number(before.toInt() + 11), DataResultNak));
     MessageAnswers answers(1); // Retry once, then Exit
@@ -371,7 +375,7 @@ void TstDeviceSettings::failedSaveRetryThenExit()
     // Left with Exit: rejected, the edit still pending.
     QVERIFY(!dlg->isVisible());
     QCOMPARE(dlg->result(), 0);
-    QCOMPARE(m_device->command()->changedCmds().size(), 1);
+    QCOMPARE(m_device->command()->journal().changedCmds().size(), 1);
     delete dlg;
     QVERIFY(m_device->setAnswer("*", "CAMEXP", QString::fromLatin1(before)));
 }
@@ -398,13 +402,13 @@ void TstDeviceSettings::closeAsks()
     DeviceSettingsDlg *dlg = open();
     if (edit) {
         userSets(currentPage(dlg), "CAMEXP", QString::fromLatin1(next));
-        QTRY_COMPARE(cmd->changedCmds().size(), 1);
+        QTRY_COMPARE(cmd->journal().changedCmds().size(), 1);
         QCOMPARE(deviceValue(cmd, "CAMEXP"), next);
     }
     MessageAnswers box(0, answer);
     QVERIFY(dlg->onClose());
     QCOMPARE(box.asked("Save the changes on the device?"), edit);
-    QVERIFY(cmd->changedCmds().isEmpty());
+    QVERIFY(cmd->journal().changedCmds().isEmpty());
     QCOMPARE(deviceValue(cmd, "CAMEXP"), kept ? next : before);
     QCOMPARE(m_device->storedState().value("CAMEXP").toString(), kept ? QString::fromLatin1(next) : storedBefore);
     delete dlg;
@@ -415,11 +419,11 @@ void TstDeviceSettings::cancelTakesBack()
     const QByteArray before = deviceValue(m_device->command(), "CAMEXP");
     DeviceSettingsDlg *dlg = open();
     userSets(currentPage(dlg), "CAMEXP", before.toInt() + 7);
-    QTRY_COMPARE(m_device->command()->changedCmds().size(), 1);
+    QTRY_COMPARE(m_device->command()->journal().changedCmds().size(), 1);
     m_device->clearFrames();
     dlg->findChild<QPushButton *>("btnCancel")->click();
     QCOMPARE(dlg->result(), int(QDialog::Rejected));
-    QVERIFY(m_device->command()->changedCmds().isEmpty());
+    QVERIFY(m_device->command()->journal().changedCmds().isEmpty());
     QVERIFY(sentCommands().contains("CAMEXP"));
     QCOMPARE(deviceValue(m_device->command(), "CAMEXP"), before);
     delete dlg;

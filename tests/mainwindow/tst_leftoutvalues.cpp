@@ -9,6 +9,9 @@
 #include "configlib.h"
 #include "devicefixture.h"
 #include "vxdevicecommand.h"
+#include "vxeditjournal.h"
+#include "vxeditsender.h"
+#include "vxsavesequence.h"
 #include "vxscreenaudit.h"
 #include "vxuihelper.h"
 #include "wmessagebox.h"
@@ -112,7 +115,7 @@ void TstLeftOutValues::outOfRangeNeverSent()
         BCodeToolsWidget::onImportDone(nullptr, model, result, file);
         // The library's own values stay; the one that fits is taken.
         QVariant v;
-        ConfigLib *lib = model->configLib(1);
+        ConfigLib *lib = model->journal().configLib(1);
         QVERIFY(lib && lib->getValue("BEPVOL", v) && v.toString() == "2");
         QVERIFY(lib->getValue("SCNTMO", v) && v.toString() == "0");
         QVERIFY(lib->getValue("PRESTR", v) && v.toString() == "AB");
@@ -132,18 +135,19 @@ void TstLeftOutValues::outOfRangeNeverSent()
     } else {
         // The reader reported values outside what it announces (as after a firmware change):
         // "Do not save" would put them back.
-        QVERIFY(model->updateCmdValue("SCNTMO", "99999"));
-        QVERIFY(model->updateCmdValue("PRESTR", "ABCDEFGHIJKLMN"));
+        QVERIFY(model->edits().updateCmdValue("SCNTMO", "99999"));
+        QVERIFY(model->edits().updateCmdValue("PRESTR", "ABCDEFGHIJKLMN"));
         _struResultUserDatas none;
-        const bool sent = model->setCmdValues({{"SCNTMO", "Scan timeout", QVariant("0"), QVariant("0"), 0},
-                             {"PRESTR", "Prefix", QVariant("AB"), QVariant("AB"), 0},
-                             {"BEPVOL", "Beeper volume", QVariant("2"), QVariant("2"), 0}},
-                            none);
+        const bool sent = model->edits().setCmdValues(
+            { { "SCNTMO", "Scan timeout", QVariant("0"), QVariant("0"), 0 },
+                { "PRESTR", "Prefix", QVariant("AB"), QVariant("AB"), 0 },
+                { "BEPVOL", "Beeper volume", QVariant("2"), QVariant("2"), 0 } },
+            none);
         QVERIFY(sent);
         QTRY_COMPARE(device.currentState({"PRESTR"}).value("PRESTR").toString(), QString("AB"));
         device.clearFrames();
         QString failText;
-        QVERIFY(model->restoreChangedCmds(&failText, false));
+        QVERIFY(model->saveSequence().restoreChangedCmds(&failText, false));
         // The page's Home question shows this text after "Do not save".
         told.append(failText);
         QTRY_COMPARE(device.currentState({"BEPVOL"}).value("BEPVOL").toString(), QString("1"));

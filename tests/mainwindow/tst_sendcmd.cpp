@@ -6,7 +6,6 @@
 #include "mainframe.h"
 #include "sendcmddlg.h"
 #include "vxconfig.h"
-#include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
 #include "vxsettings.h"
 #include "vxuihelper.h"

@@ -7,9 +7,13 @@
 #include "bcodetoolswidget.h"
 #include "rfidtoolswidget.h"
 #include "vxdeviceconnector.h"
+#include "vxeditjournal.h"
+#include "vxeditsender.h"
 #include "vxi18nutil.h"
+#include "vxsavesequence.h"
 #include "vxscreenaudit.h"
 #include "vxsettings.h"
+#include "vxsettingsfile.h"
 #include "vxtr.h"
 #include "vxuihelper.h"
 
@@ -139,8 +143,8 @@ void TstBCodeTools::init()
 void TstBCodeTools::cleanup()
 {
     if (VXDeviceCommand *c = m_device->command())
-        if (!c->changedCmds().isEmpty())
-            c->restoreChangedCmds(nullptr, true);
+        if (!c->journal().changedCmds().isEmpty())
+            c->saveSequence().restoreChangedCmds(nullptr, true);
 }
 
 void TstBCodeTools::chooseFiles(const QStringList &files)
@@ -247,9 +251,10 @@ void TstBCodeTools::historyButtonFollowsHistory()
     QVERIFY(history->isHidden());
     _struResultUserDatas none;
     // A reboot setting is recorded at once.
-    QVERIFY(m_device->command()->setCmdValue(ChangedCmdInfo{"232BAD", "Baud rate", "2", "38400", 1}, none));
+    QVERIFY(m_device->command()->edits().setCmdValue(
+        ChangedCmdInfo { "232BAD", "Baud rate", "2", "38400", 1 }, none));
     QVERIFY(DeviceFixture::waitFor([&] { return !history->isHidden(); }));
-    QVERIFY(m_device->command()->restoreChangedCmds(nullptr, true));
+    QVERIFY(m_device->command()->saveSequence().restoreChangedCmds(nullptr, true));
     QVERIFY(DeviceFixture::waitFor([&] { return history->isHidden(); }));
 }
 
@@ -270,7 +275,8 @@ void TstBCodeTools::historySettingCodesOfItsDevice()
     BCodeToolsWidget bar;
     QVERIFY(bar.init(cmd()));
     _struResultUserDatas none;
-    QVERIFY(m_device->command()->setCmdValue(ChangedCmdInfo{"232BAD", "Baud rate", "2", "38400", 1}, none));
+    QVERIFY(m_device->command()->edits().setCmdValue(
+        ChangedCmdInfo { "232BAD", "Baud rate", "2", "38400", 1 }, none));
     QPushButton *history = bar.button("Id_Btn_ConfigHistory");
     QVERIFY(DeviceFixture::waitFor([&] { return !history->isHidden(); }));
     bool pressed = false;
@@ -362,7 +368,7 @@ void TstBCodeTools::exportReadBackAndImported()
                              "print(r.tag, r.get('DeviceType'), ','.join(sorted(set(names))))",
                              path + ".xml"});
     QVERIFY(python.waitForFinished(10000));
-    QStringList exported = m_device->command()->exportCmds();
+    QStringList exported = m_device->command()->settingsFile().exportCmds();
     exported.removeDuplicates();
     exported.sort();
     QVERIFY(exported.size() > 5);
@@ -573,14 +579,16 @@ void TstBCodeTools::saveToDevice()
     QTest::qWait(50);
     QVERIFY(MainFrame::toastCalls().isEmpty());
     _struResultUserDatas none;
-    QVERIFY(m_device->command()->setCmdValue(ChangedCmdInfo{"232BAD", "Baud rate", "2", "38400", 1}, none));
-    QVERIFY(DeviceFixture::waitFor([&] { return !m_device->command()->changedCmds().isEmpty(); }));
+    QVERIFY(m_device->command()->edits().setCmdValue(
+        ChangedCmdInfo { "232BAD", "Baud rate", "2", "38400", 1 }, none));
+    QVERIFY(DeviceFixture::waitFor(
+        [&] { return !m_device->command()->journal().changedCmds().isEmpty(); }));
     BoxAnswers boxes;
     bar.button("Id_Btn_SaveToDevice")->click();
     QVERIFY(waitToast());
     QCOMPARE(MainFrame::toastCalls().first().text, tr_("#IDS_SaveChangedCmds_Success"));
     QCOMPARE(m_device->storedState().value("232BAD").toString(), QString("2"));
-    QVERIFY(m_device->command()->changedCmds().isEmpty());
+    QVERIFY(m_device->command()->journal().changedCmds().isEmpty());
     QVERIFY(m_device->setAnswer("*", "232BAD", "4"));
     QVERIFY(m_device->resync());
 }
@@ -590,8 +598,10 @@ void TstBCodeTools::failedSaveWithInterfaceSwitch()
     BCodeToolsWidget bar;
     QVERIFY(bar.init(cmd()));
     _struResultUserDatas none;
-    QVERIFY(m_device->command()->setCmdValue(ChangedCmdInfo{"KBWCDM", "Keyboard code mode", "1", "On", 1}, none));
-    QVERIFY(DeviceFixture::waitFor([&] { return !m_device->command()->changedCmds().isEmpty(); }));
+    QVERIFY(m_device->command()->edits().setCmdValue(
+        ChangedCmdInfo { "KBWCDM", "Keyboard code mode", "1", "On", 1 }, none));
+    QVERIFY(DeviceFixture::waitFor(
+        [&] { return !m_device->command()->journal().changedCmds().isEmpty(); }));
     QVERIFY(m_device->script("KBWCDM", {"nak"}));
     BoxAnswers boxes;
     bar.button("Id_Btn_SaveToDevice")->click();

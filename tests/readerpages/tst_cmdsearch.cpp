@@ -15,6 +15,7 @@
 #include <QStackedWidget>
 #include "vxdevicecommand.h"
 #include "vxdevicecontext.h"
+#include "vxdevicepages.h"
 #include "vxsearchcmd.h"
 #include "vxcontrolbase.h"
 #include "vxreadercontrols.h"
@@ -52,7 +53,7 @@ VXPageItem entry(const char *cmd, const char *name, const char *page, int kind)
 // A small index in place of the device's own, keyed by command as the model keeps it.
 void setIndex(VXDeviceCommand *model, const QList<VXPageItem> &items)
 {
-    QMap<QString, VXPageItem> &index = model->pageItems();
+    QMap<QString, VXPageItem> &index = model->pages().pageItems();
     index.clear();
     for (const VXPageItem &i : items)
         index.insert(i.cmd, i);
@@ -125,7 +126,7 @@ void TstCmdSearch::hits()
     QCOMPARE(rows(popup), expected);
     if (QListWidgetItem *row = rowOf(popup, "QRYILL"))
         QCOMPARE(row->toolTip(), QString("&lt;b&gt;Ill&lt;/b&gt; level_QRYILL"));
-    m_device.command()->pageItems().clear();
+    m_device.command()->pages().pageItems().clear();
 }
 
 void TstCmdSearch::realIndex()
@@ -155,7 +156,7 @@ void TstCmdSearch::returnOrDoubleClickOpensTheHit()
     QVERIFY(frame.init(m_device.deviceId(), QVariant()));
     QCOMPARE(frame.currentPage(), 0);
     // An item of the "Interface" topic.
-    const VXPageItem target = m_device.command()->pageItems().value("AUTOUR");
+    const VXPageItem target = m_device.command()->pages().pageItems().value("AUTOUR");
     QCOMPARE(target.pageName, QString("Page Interface"));
     QCOMPARE(target.pageKind, 1);
 
@@ -230,7 +231,7 @@ void TstCmdSearch::everyHitShowsItsRow()
     QVERIFY(QTest::qWaitForWindowExposed(&frame));
     QVERIFY(frame.init(m_device.deviceId(), QVariant()));
     QStringList offered, failures;
-    const QList<VXPageItem> entries = m_device.command()->pageItems().values();
+    const QList<VXPageItem> entries = m_device.command()->pages().pageItems().values();
     for (const VXPageItem &entry : entries) {
         QPointer<VXSearchCmd> popup = new VXSearchCmd(&frame);
         popup->setCommand(m_device.command());

@@ -2,6 +2,10 @@
 // row answers the dialogs it meets and checks the result, the dialogs, the toasts and what
 // the reader keeps. Then the list dialog itself: wrapping names, plain text, undo.
 #include "../common/barcodetest.h"
+#include "vxdevicescripts.h"
+#include "vxeditjournal.h"
+#include "vxeditsender.h"
+#include "vxsavesequence.h"
 #include "vxtr.h"
 #include "../common/barcodepagetest.h"
 #include "devicefixture.h"
@@ -34,9 +38,10 @@ using VXText::tr_;
 bool changeOnDevice(DeviceFixture &device, const ChangedCmdInfo &info)
 {
     _struResultUserDatas callbacks;
-    const int before = device.command()->changedCmds().size();
-    return device.command()->setCmdValue(info, callbacks)
-           && DeviceFixture::waitFor([&] { return device.command()->changedCmds().size() > before; });
+    const int before = device.command()->journal().changedCmds().size();
+    return device.command()->edits().setCmdValue(info, callbacks) && DeviceFixture::waitFor([&] {
+        return device.command()->journal().changedCmds().size() > before;
+    });
 }
 
 } // namespace
@@ -119,10 +124,10 @@ void TstDoSaveChangedCmds::sequence()
     QVERIFY(device.start(offline ? DeviceFixture::Offline : DeviceFixture::Tcp));
     VXDeviceCommand *model = device.command();
     if (offline)
-        model->addChangedCmd({"BEPVOL", "", "2", "High", 0});
+        model->journal().addChangedCmd({"BEPVOL", "", "2", "High", 0});
     else
         QVERIFY(changeOnDevice(device, {"BEPVOL", "", "2", "High", 0}));
-    QCOMPARE(model->changedCmds().size(), 1);
+    QCOMPARE(model->journal().changedCmds().size(), 1);
     if (nak)
         QVERIFY(device.script("BEPVOL", {"nak"}));
     MainFrame::clearToastCalls();
@@ -141,7 +146,7 @@ void TstDoSaveChangedCmds::sequence()
     if (!toastKey.isEmpty())
         QCOMPARE(MainFrame::toastCalls().first().durationMs, 3000);
     if (historyLeft >= 0)
-        QCOMPARE(model->changedCmds().size(), historyLeft);
+        QCOMPARE(model->journal().changedCmds().size(), historyLeft);
     if (!offline) {
         const QString kept = device.storedState().value("BEPVOL").toString();
         if (stored.isEmpty())
@@ -169,7 +174,7 @@ void TstDoSaveChangedCmds::declinedAfterFailureSendsNoAction()
     QCOMPARE(modal.seen, (QStringList{"SaveChangedCmdsTipDlg", "WMessageBox"}));
     QTest::qWait(100);
     QVERIFY2(!sentCommands(device).contains("DFMCAL"), qPrintable(sentCommands(device).join(',')));
-    QCOMPARE(device.command()->changedCmds().size(), 1);
+    QCOMPARE(device.command()->journal().changedCmds().size(), 1);
 }
 
 // "Clear all data formats" on the offline model: asked first, naming how many go; cancelled,
@@ -181,7 +186,7 @@ void TstDoSaveChangedCmds::clearAllDataFormatsOffline()
     DeviceFixture device;
     QVERIFY(device.start(DeviceFixture::Offline, QStringLiteral(VX_SOURCE_DIR "/data/models/barcodesetting/offline/VXS-HR20.xml")));
     VXDeviceCommand *model = device.command();
-    const QString before = model->currentDataFormats();
+    const QString before = model->scripts().currentDataFormats();
     QVERIFY2(before.split('|', Qt::SkipEmptyParts).size() == 2, qPrintable(before));
     CommandPropertyWidget page;
     QVERIFY(page.initPages(QPointer<VXDeviceCommand>(model), QStringLiteral("Page Prefix Suffix")));
@@ -208,8 +213,8 @@ void TstDoSaveChangedCmds::clearAllDataFormatsOffline()
     QVERIFY2(asked.contains(tr_("#IDS_DataFormat_ClearAsk").arg(2)), qPrintable(asked));
     QVERIFY(shot);
     QTest::qWait(100);
-    QCOMPARE(model->currentDataFormats(), before);
-    QVERIFY(model->changedCmds().isEmpty());
+    QCOMPARE(model->scripts().currentDataFormats(), before);
+    QVERIFY(model->journal().changedCmds().isEmpty());
 
     ModalAnswers confirm({ModalAnswers::first()});
     QVERIFY(page.sendChangedCmd(clear, "@"));
@@ -217,9 +222,9 @@ void TstDoSaveChangedCmds::clearAllDataFormatsOffline()
     QCOMPARE(bctest::toastTexts(), QStringList{tr_("#IDS_DataFormat_ClearedOffline")});
     QVERIFY(!tr_("#IDS_DataFormat_ClearedOffline").contains("device"));
     QCOMPARE(formats->value().toString(), QString());
-    QTRY_COMPARE(model->changedCmds().size(), 1);
-    QCOMPARE(model->changedCmds().first().cmd, QString("DFMADD"));
-    QCOMPARE(model->changedCmds().first().value.toString(), QString());
+    QTRY_COMPARE(model->journal().changedCmds().size(), 1);
+    QCOMPARE(model->journal().changedCmds().first().cmd, QString("DFMADD"));
+    QCOMPARE(model->journal().changedCmds().first().value.toString(), QString());
     // The pending list says what Save erases and what "Do not save" brings back, in the
     // format list's words, under a column naming the offline model.
     {
@@ -240,9 +245,9 @@ void TstDoSaveChangedCmds::clearAllDataFormatsOffline()
     }
     // "Do not save": the formats from before go back to the model.
     QString failText;
-    QVERIFY(model->restoreChangedCmds(&failText, true));
-    QCOMPARE(model->currentDataFormats(), before);
-    QVERIFY(model->changedCmds().isEmpty());
+    QVERIFY(model->saveSequence().restoreChangedCmds(&failText, true));
+    QCOMPARE(model->scripts().currentDataFormats(), before);
+    QVERIFY(model->journal().changedCmds().isEmpty());
 }
 
 // Save on leaving an offline model: the toast over the window names the offline model.
@@ -254,7 +259,7 @@ void TstDoSaveChangedCmds::offlineSaveToast()
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     DeviceFixture device;
     QVERIFY(device.start(DeviceFixture::Offline));
-    device.command()->addChangedCmd({"BEPVOL", "", "2", "High", 0});
+    device.command()->journal().addChangedCmd({"BEPVOL", "", "2", "High", 0});
     ModalAnswers modal({ModalAnswers::click("btnSave")});
     QVERIFY(DoSaveChangedCmds(QPointer<VXDeviceConnector>(device.connector()), true, true));
     QCOMPARE(modal.seen, QStringList{"ChangedCmdsListDlg"});
@@ -275,8 +280,8 @@ void TstDoSaveChangedCmds::emptyHistoryFlushesSleepTime()
     DeviceFixture device;
     QVERIFY(device.start(DeviceFixture::Tcp));
     VXDeviceCommand *model = device.command();
-    QCOMPARE(model->atlslpState(), 1);
-    model->setAtlslpImport(QStringLiteral("30"));
+    QCOMPARE(model->scripts().atlslpState(), 1);
+    model->scripts().setAtlslpImport(QStringLiteral("30"));
     device.clearFrames();
     ModalAnswers modal({});
     QVERIFY(DoSaveChangedCmds(QPointer<VXDeviceConnector>(device.connector()), true, true));
@@ -297,11 +302,12 @@ void TstDoSaveChangedCmds::listDialog()
     QVERIFY(device.start(DeviceFixture::Tcp));
     VXDeviceCommand *model = device.command();
     const QString longName = QStringLiteral("A display name long enough to need three lines of the name column here");
-    model->addChangedCmd({"BEPVOL", "", "2", "High", 0});
-    model->addChangedCmd({"ILLENA", longName, "0", "Off", 0});
-    model->addChangedCmd({"NETPWD", "<b>Password</b>", "secret", ChangedCmdsListDlg::maskedText(), 0});
+    model->journal().addChangedCmd({"BEPVOL", "", "2", "High", 0});
+    model->journal().addChangedCmd({"ILLENA", longName, "0", "Off", 0});
+    model->journal().addChangedCmd(
+        { "NETPWD", "<b>Password</b>", "secret", ChangedCmdsListDlg::maskedText(), 0 });
     // An imported script: no page shows it.
-    model->addChangedCmd({"LUAADD", "", "1A0S0O4Lmain", "1A0S0O4Lmain", 0});
+    model->journal().addChangedCmd({"LUAADD", "", "1A0S0O4Lmain", "1A0S0O4Lmain", 0});
 
     ChangedCmdsListDlg save(QPointer<VXDeviceCommand>(model), false, nullptr);
     QTableWidget *t = save.table();
@@ -351,7 +357,8 @@ void TstDoSaveChangedCmds::listDialog()
     QCOMPARE(hlabel(0, ChangedCmdsListDlg::oldColumn())->text(), QString("Low"));
     QCOMPARE(hlabel(0, ChangedCmdsListDlg::newColumn())->text(), QString("High"));
     QVERIFY(QTime::fromString(hlabel(0, ChangedCmdsListDlg::timeColumn())->text(), "HH:mm:ss").isValid());
-    QVERIFY(model->changedCmds().first().changedAt.secsTo(QDateTime::currentDateTime()) < 60);
+    QVERIFY(
+        model->journal().changedCmds().first().changedAt.secsTo(QDateTime::currentDateTime()) < 60);
 }
 
 void TstDoSaveChangedCmds::valueTexts_data()
@@ -398,7 +405,7 @@ void TstDoSaveChangedCmds::valueTexts()
     VXDeviceCommand *model = device.command();
     QCOMPARE(ChangedCmdText::valueText(model, cmd, value, display), shown);
     QCOMPARE(ChangedCmdText::detailText(cmd, value), detail);
-    model->addChangedCmd({cmd, "", value, display, 0});
+    model->journal().addChangedCmd({cmd, "", value, display, 0});
     ChangedCmdsListDlg dlg(QPointer<VXDeviceCommand>(model), false, nullptr);
     auto *label = qobject_cast<QLabel *>(dlg.table()->cellWidget(0, ChangedCmdsListDlg::newColumn()));
     QVERIFY(label);
@@ -422,8 +429,8 @@ void TstDoSaveChangedCmds::undoLastRow()
         device.clearFrames();
         qobject_cast<QPushButton *>(dlg.table()->cellWidget(1, ChangedCmdsListDlg::undoColumn()))->click();
         QCOMPARE(dlg.table()->rowCount(), 1);
-        QCOMPARE(model->changedCmds().size(), 1);
-        QCOMPARE(model->changedCmds().first().cmd, QString("BEPVOL"));
+        QCOMPARE(model->journal().changedCmds().size(), 1);
+        QCOMPARE(model->journal().changedCmds().first().cmd, QString("BEPVOL"));
         QVERIFY(sentCommands(device).contains("ILLENA"));
         QVERIFY(dlg.isVisible());
         // Undoing the remaining row closes the dialog with 0.
@@ -431,7 +438,7 @@ void TstDoSaveChangedCmds::undoLastRow()
     });
     result = dlg.exec();
     QCOMPARE(result, 0);
-    QVERIFY(model->changedCmds().isEmpty());
+    QVERIFY(model->journal().changedCmds().isEmpty());
 }
 
 void TstDoSaveChangedCmds::tipDialog()

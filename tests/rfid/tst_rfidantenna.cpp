@@ -7,6 +7,9 @@
 #include "resultoutputtableviewmodel.h"
 #include "vxdevicecommand.h"
 #include "vxdevicecontext.h"
+#include "vxdevicequeue.h"
+#include "vxdevicevalues.h"
+#include "vxeditjournal.h"
 #include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
 #include "vxsettings.h"
@@ -123,8 +126,9 @@ void TstRfidAntenna::returnLossWaitCountsAndCancels()
     QVERIFY(form.startButton()->isEnabled());
     // A job queued now runs after the measurement; by its end the dropped answer is in.
     bool behind = false;
-    VXDeviceContext::commandOf(&form)->processAsync([](VXDeviceCommandPtr) { return VXJobResult(); },
-                                                    [&](VXDeviceCommandPtr, const VXJobResult &) { behind = true; });
+    VXDeviceContext::commandOf(&form)->queue().processAsync(
+        [](VXDeviceCommandPtr) { return VXJobResult(); },
+        [&](VXDeviceCommandPtr, const VXJobResult &) { behind = true; });
     QTRY_VERIFY_WITH_TIMEOUT(behind, 10000);
     QCOMPARE(rfidtest::seen(device).last(), QString("URFAED1A"));
     QCOMPARE(form.model()->rowCount(), 0);
@@ -226,7 +230,7 @@ void TstRfidAntenna::portsThenFrequencies()
         rfidtest::buttonOf(antenna, "URFAES")->click();
     }
     QCOMPARE(rfidtest::seen(device).last(), QString("URFAES1AA0AB1AC1AD"));
-    QVERIFY(device.command()->changedCmds().isEmpty());
+    QVERIFY(device.command()->journal().changedCmds().isEmpty());
     device.clearFrames();
     QVERIFY(device.fake().control("rfid-log clear"));
 
@@ -241,11 +245,11 @@ void TstRfidAntenna::portsThenFrequencies()
     QVERIFY(list && list->editor());
     list->editor()->available()->setCurrentRow(0);
     list->editor()->button("btnAdd")->click();
-    QTRY_COMPARE(device.command()->changedCmds().size(), 1);
+    QTRY_COMPARE(device.command()->journal().changedCmds().size(), 1);
     auto *save = frame.settingsPage()->findChild<QPushButton *>("Id_Btn_SaveToDevice");
     QVERIFY(save);
     save->click();
-    QTRY_VERIFY_WITH_TIMEOUT(device.command()->changedCmds().isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(device.command()->journal().changedCmds().isEmpty(), 10000);
     // The read-back that follows the save has ended too.
     QTRY_VERIFY_WITH_TIMEOUT(sentCommands(device).contains("*"), 10000);
     QTest::qWait(300);
@@ -265,8 +269,8 @@ void TstRfidAntenna::portsThenFrequencies()
             stored << e.value("stored").toString() + "=" + e.value("value").toString();
     }
     QCOMPARE(stored, QStringList({"URFFHP=920.625|921.125|921.625|922.125|922.625"}));
-    QVERIFY2(device.command()->changedCmds().isEmpty(),
-             qPrintable(device.command()->changedCmds().value(0).cmd));
+    QVERIFY2(device.command()->journal().changedCmds().isEmpty(),
+             qPrintable(device.command()->journal().changedCmds().value(0).cmd));
     // Home asks nothing: there is nothing to save.
     ModalAnswers home({});
     QVERIFY(frame.canLeave());
@@ -299,7 +303,7 @@ void TstRfidAntenna::adaptivePower()
     QCOMPARE(points, 5); // power points 5, 10, ..., 25
     const QString best = device.fake().query("value URFAPW", "VALUE").section(' ', -1);
     QVERIFY(!control->resultLabel()->text().isEmpty());
-    QCOMPARE(device.command()->getValueString("URFAPW"), control->resultLabel()->text());
+    QCOMPARE(device.command()->values().getValueString("URFAPW"), control->resultLabel()->text());
     const QStringList seen = rfidtest::seen(device);
     QCOMPARE(seen.first(), QString("URFAUP25"));
     QCOMPARE(seen.count("URFQAP"), 3);

@@ -12,6 +12,8 @@
 #include "vxcontrolbase.h"
 #include "vxdevicecommand.h"
 #include "vxdevicecontext.h"
+#include "vxdevicepages.h"
+#include "vxeditjournal.h"
 #include "vxhostwindow.h"
 #include "vxpageitem.h"
 #include "vxpropertyinfo.h"
@@ -169,7 +171,8 @@ void TstRfidFrame::navigationFromTheLayout()
     QVERIFY(qobject_cast<RfidPropertyWidget *>(tag)->findControl("URFTRD"));
     // A page file named in another case is found in the folder all the same.
     VXPropertyValue values;
-    std::unique_ptr<_tagVXPropertyInfo> io(device.command()->loadRfidPages("page rfid io.XML", &values, QString()));
+    std::unique_ptr<_tagVXPropertyInfo> io(
+        device.command()->pages().loadRfidPages("page rfid io.XML", &values, QString()));
     QVERIFY(io && !io->pages.isEmpty());
 }
 
@@ -268,7 +271,7 @@ void TstRfidFrame::leaveWithPendingChanges()
     RFIDEditFrame frame;
     QVERIFY(frame.init(device.deviceId(), QVariant()));
     VXDeviceCommand *model = device.command();
-    model->addChangedCmd({"TAGMOD", "", "0", "0", 0});
+    model->journal().addChangedCmd({"TAGMOD", "", "0", "0", 0});
     bool nested = true;
     {
         ModalAnswers answers({[&](QWidget *d) {
@@ -280,14 +283,14 @@ void TstRfidFrame::leaveWithPendingChanges()
     }
     // Cancel stays; a second leave while the list is open is refused at once.
     QVERIFY(!nested);
-    QCOMPARE(model->changedCmds().size(), 1);
+    QCOMPARE(model->journal().changedCmds().size(), 1);
     QVERIFY(!frame.settingsPage()->inventoryState()->closing);
     {
         ModalAnswers answers({ModalAnswers::click("btnNotSave")});
         frame.toolBarButton("Id_Btn_MainPage")->click();
         QCOMPARE(answers.seen, QStringList{"ChangedCmdsListDlg"});
     }
-    QVERIFY(model->changedCmds().isEmpty());
+    QVERIFY(model->journal().changedCmds().isEmpty());
     QVERIFY(frame.settingsPage()->inventoryState()->closing);
 }
 

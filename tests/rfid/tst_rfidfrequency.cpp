@@ -3,6 +3,8 @@
 #include "rfidtest.h"
 
 #include "urfhpwidget.h"
+#include "vxdevicecommand.h"
+#include "vxeditjournal.h"
 #include "vxurfhpcontrol.h"
 
 #include <QListWidget>
@@ -123,9 +125,9 @@ void TstRfidFrequency::onThePage()
     control->editor()->available()->setCurrentRow(0);
     control->editor()->addCurrent();
     // The change is the page's as any setting's: listed for the save with its new value.
-    QTRY_COMPARE(device.command()->changedCmds().size(), 1);
-    QCOMPARE(device.command()->changedCmds().first().cmd, QString("URFFHP"));
-    QCOMPARE(device.command()->changedCmds().first().value.toString(),
+    QTRY_COMPARE(device.command()->journal().changedCmds().size(), 1);
+    QCOMPARE(device.command()->journal().changedCmds().first().cmd, QString("URFFHP"));
+    QCOMPARE(device.command()->journal().changedCmds().first().value.toString(),
              QString("920.625|921.125|921.625|922.125|922.625"));
 }
 

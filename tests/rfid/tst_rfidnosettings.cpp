@@ -7,6 +7,11 @@
 
 #include "comparewidget.h"
 #include "vxdevicecommand.h"
+#include "vxdevicevalues.h"
+#include "vxeditjournal.h"
+#include "vxeditsender.h"
+#include "vxsavesequence.h"
+#include "vxsettingsfile.h"
 #include "vxuihelper.h"
 
 #include <QCheckBox>
@@ -48,7 +53,7 @@ QStringList setsArrived(DeviceFixture &device)
 QStringList pendingCmds(VXDeviceCommand *model)
 {
     QStringList out;
-    for (const ChangedCmdInfo &e : model->changedCmds())
+    for (const ChangedCmdInfo &e : model->journal().changedCmds())
         out << e.cmd;
     return out;
 }
@@ -126,24 +131,24 @@ void TstRfidNoSettings::neverCarriedAsSettings()
     QVERIFY(model && model->isRfidDevice());
     // The reader lists them all: the paths below meet every one.
     for (const QString &c : {"URFGIN", "URFAES", "URFIST", "URFISY", "URFTWR"})
-        QVERIFY2(model->isCmdSupported(c), qPrintable(c));
+        QVERIFY2(model->values().isCmdSupported(c), qPrintable(c));
     QTemporaryDir dir;
     QVERIFY(device.fake().control("rfid-log clear"));
     ModalAnswers answers({});
 
     if (path == "export") {
         const QString out = dir.path() + "/export.xml";
-        QVERIFY(model->exportSettings(out));
+        QVERIFY(model->settingsFile().exportSettings(out));
         const QStringList written = fileCmds(out);
         QVERIFY2(written.contains("TAGMOD"), qPrintable(written.join(',')));
         QCOMPARE(noSettingsIn(written), QStringList());
     } else if (path == "import") {
         const QString file = writeFile(dir, "old.xml", oldExport());
         QStringList unknown, failed;
-        QCOMPARE(model->checkImportFile(file, unknown), 0);
+        QCOMPARE(model->settingsFile().checkImportFile(file, unknown), 0);
         // They are not reported as commands the reader does not know either.
         QCOMPARE(noSettingsIn(unknown), QStringList());
-        QVERIFY(model->importSettings(file, failed));
+        QVERIFY(model->settingsFile().importSettings(file, failed));
         QCOMPARE(failed, QStringList());
         QTRY_VERIFY(setsArrived(device).contains("TAGMOD"));
     } else if (path.startsWith("compare") || path.startsWith("take over")) {
@@ -177,10 +182,10 @@ void TstRfidNoSettings::neverCarriedAsSettings()
                                       {"URFGIN", "Input level", QVariant(""), QVariant(""), 0},
                                       {"TAGMOD", "Tag mode", QVariant("0"), QVariant("0"), 0}};
         _struResultUserDatas none;
-        model->setCmdValues(edits, none);
+        model->edits().setCmdValues(edits, none);
         QTRY_VERIFY(setsArrived(device).contains("TAGMOD"));
         QString failText;
-        QVERIFY(model->saveChangedCmds(&failText, true));
+        QVERIFY(model->saveSequence().saveChangedCmds(&failText, true));
     }
     QCOMPARE(noSettingsIn(pendingCmds(model)), QStringList());
     // Whatever the path sent was sent by now (its last set was answered): none of them.

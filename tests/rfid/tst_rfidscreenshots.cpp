@@ -6,6 +6,7 @@
 
 #include "resultoutputtableviewmodel.h"
 #include "rfidformdialog.h"
+#include "vxdevicecommand.h"
 #include "vxdevicecontext.h"
 #include "vxhexedit.h"
 #include "vxi18nutil.h"

@@ -5,6 +5,7 @@
 #include "addnodeitem.h"
 #include "addwfdlg.h"
 #include "addwfnodedlg.h"
+#include "vxdevicepages.h"
 #include "vxscreenaudit.h"
 #include "propertysettingpanel.h"
 #include "vxcontrolcreator.h"
@@ -873,7 +874,8 @@ private slots:
         DeviceFixture camera;
         QVERIFY(camera.startCamera(DeviceFixture::Offline));
         VXPropertyValue values;
-        _tagVXPropertyInfo *pages = camera.command()->loadToolPages("SolutionOutputs", &values);
+        _tagVXPropertyInfo *pages
+            = camera.command()->pages().loadToolPages("SolutionOutputs", &values);
         QVERIFY(pages);
         pages->buttons = ids;
         auto *panel = new PropertySettingPanel;
@@ -895,7 +897,8 @@ private slots:
         DeviceFixture camera;
         QVERIFY(camera.startCamera(DeviceFixture::Offline));
         VXPropertyValue values;
-        _tagVXPropertyInfo *pages = camera.command()->loadToolPages("SolutionOutputs", &values);
+        _tagVXPropertyInfo *pages
+            = camera.command()->pages().loadToolPages("SolutionOutputs", &values);
         pages->buttons = QStringList{"ID_TEST_ONCE", "ID_TEST"};
         QPointer<PropertySettingPanel> panel = new PropertySettingPanel;
         VXToolNode node;

@@ -8,7 +8,6 @@
 #include "addwfnodedlg.h"
 #include "devicefixture.h"
 #include "propertysettingpanel.h"
-#include "vxdevicecommand.h"
 #include "vxpropertyinfo.h"
 #include "vxdeviceresource.h"
 #include "importresdlg.h"

@@ -8,7 +8,6 @@
 #include "../common/visiontest.h"
 #include "cameraservicestest.h"
 #include "devicefixture.h"
-#include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
 #include "vxcontrolcreator.h"
 #include "vxi18nutil.h"

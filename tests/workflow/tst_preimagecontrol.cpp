@@ -4,6 +4,7 @@
 #include "preimagemethodtable.h"
 #include "preimagesetting.h"
 #include "vxcontrolcreator.h"
+#include "vxdevicecommand.h"
 #include "vxdeviceresource.h"
 #include "vxi18nutil.h"
 #include "vxpreimagecontrol.h"

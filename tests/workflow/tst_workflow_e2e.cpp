@@ -22,6 +22,7 @@
 #include "ocrannotationhook.h"
 #include "resourcemanagedlg.h"
 #include "vxdevicecommand.h"
+#include "vxeditjournal.h"
 #include "vxpreimagecontrol.h"
 #include "vxpreimagedlg.h"
 #include "vxsettings.h"
@@ -615,7 +616,7 @@ private slots:
         BCodeEditFrame *frame = studiopath::openReleased(main, reader, info, DeviceEditMode_QuickSettings);
         QVERIFY(frame);
         QPointer<VXDeviceCommand> model = frame->connector()->command();
-        QVERIFY(model && model->configLibCount() > 0);
+        QVERIFY(model && model->journal().configLibCount() > 0);
         frame->configLibButton()->click();
         auto *libs = qobject_cast<ConfigLibSettingsWidget *>(frame->pageStack()->currentWidget());
         QVERIFY(libs);
@@ -643,9 +644,10 @@ private slots:
         }
         QCOMPARE(offered.size(), 3);
         const QString chain("0ZI4ZS2ZF3AC0ZF0AA0ZF0AA0ZF0AA");
-        const int lib = model->configLibs().firstKey();
+        const int lib = model->journal().configLibs().firstKey();
         QVariant kept;
-        QVERIFY(model->configLib(lib) && model->configLib(lib)->getValue("IPPPRE", kept));
+        QVERIFY(model->journal().configLib(lib)
+            && model->journal().configLib(lib)->getValue("IPPPRE", kept));
         QCOMPARE(kept.toString(), chain);
         // What the reader holds now: the library's block with the chain.
         auto sentLibrary = [&reader] {

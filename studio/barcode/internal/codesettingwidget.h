@@ -6,7 +6,6 @@
 
 #include "configlib.h"
 #include "studio_barcode_global.h"
-#include "vxdevicecommand.h"
 #include "wpopupwidget.h"
 
 #include <QMetaType>
@@ -17,6 +16,7 @@ class CommandPropertyWidget;
 class QCheckBox;
 class QLabel;
 class QListWidget;
+class VXDeviceCommand;
 
 class STUDIO_BARCODE_TEST_EXPORT BCodeSettingWidget : public QWidget
 {

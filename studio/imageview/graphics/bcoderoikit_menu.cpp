@@ -5,6 +5,8 @@
 #include "bcoderoishapes.h"
 #include "imageviewgraphicslogging.h"
 #include "vxdevicecommand.h"
+#include "vxdevicevalues.h"
+#include "vxi18nutil.h"
 #include "vxsettings.h"
 #include "vxsplit.h"
 #include "vxtr.h"
@@ -121,7 +123,8 @@ QSize BCodeROIKit::readerImageSize(const QSize &fallback) const
 {
     if (!m_deviceCommand)
         return fallback;
-    const VXSplit size(m_deviceCommand->getOriginalValueString(QStringLiteral("IMGGWH")), false);
+    const VXSplit size(
+        m_deviceCommand->values().getOriginalValueString(QStringLiteral("IMGGWH")), false);
     int w = 0, h = 0;
     if (!size.toInt(QStringLiteral("W"), w) || !size.toInt(QStringLiteral("H"), h) || w <= 0 || h <= 0)
         return fallback;

@@ -5,6 +5,8 @@
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
 #include "vxdevicecontext.h"
+#include "vxdevicevalues.h"
+#include "vxi18nutil.h"
 #include "vxtr.h"
 
 #include <QCheckBox>
@@ -75,7 +77,7 @@ bool SetBarcodeInfoFieldDlg::loadFields(QPointer<VXDeviceCommand> command, const
     m_base.reserved = false;
     if (!command)
         return false;
-    QString answer = command->getOriginalValueString(QStringLiteral("IMGCIQ"));
+    QString answer = command->values().getOriginalValueString(QStringLiteral("IMGCIQ"));
     if (answer.isEmpty())
         answer = QLatin1String(kAllFields);
     for (const FieldRow &r : kRows) {

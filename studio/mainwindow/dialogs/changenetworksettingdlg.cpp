@@ -9,6 +9,7 @@
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
 #include "vxdevicekit.h"
+#include "vxdevicequeue.h"
 #include "vxi18nutil.h"
 #include "vxtr.h"
 #include "vxuihelper.h"
@@ -182,7 +183,9 @@ void ChangeNetworkSettingDlg::changeOverSerial()
     connector->connectDevice(true, true);
     TagList tags;
     QPointer<VXDeviceCommand> command = connector->command();
-    const bool sent = command && command->sendCommandParsed(DataProtocolShort, netdenCommand(m_map), tags, nullptr, 60000);
+    const bool sent = command
+        && command->queue().sendCommandParsed(
+            DataProtocolShort, netdenCommand(m_map), tags, nullptr, 60000);
     connector->disconnectDevice(true);
     // Success needs the device to have acknowledged NETDEN: an answer without tags says nothing.
     int acknowledged = 0;

@@ -8,11 +8,19 @@
 #include "tabwidgetex.h"
 #include "vxdatastreamframe.h"
 #include "vxcommoncontrols.h"
+#include "vxdevicecapabilities.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
+#include "vxdevicepages.h"
+#include "vxdevicequeue.h"
+#include "vxdevicevalues.h"
+#include "vxeditjournal.h"
+#include "vxeditsender.h"
 #include "vxhostwindow.h"
 #include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
+#include "vxsavesequence.h"
+#include "vxsettingsfile.h"
 #include "vxstyle.h"
 #include "vxtr.h"
 #include "vxuihelper.h"
@@ -102,7 +110,7 @@ bool CompareBaseWidget::isSourceMissing() const
 
 QString CompareBaseWidget::currentValue(VXDeviceCommand *cmd, const QString &name) const
 {
-    return cmd ? cmd->getEditedValueString(name) : QString();
+    return cmd ? cmd->journal().getEditedValueString(name) : QString();
 }
 
 void CompareBaseWidget::initTable(QBoxLayout *layout)
@@ -183,7 +191,7 @@ void CompareBaseWidget::loadCommands()
 {
     if (!m_cmd || !m_compared.isEmpty())
         return;
-    if (!m_cmd->collectExportableCmds(m_compared, m_others)) {
+    if (!m_cmd->pages().collectExportableCmds(m_compared, m_others)) {
         m_compared.clear();
         m_table->clearContents();
         m_table->setRowCount(0);
@@ -191,7 +199,7 @@ void CompareBaseWidget::loadCommands()
     }
     if (m_cmd->isRfidDevice())
         return;
-    if (!m_compared.contains(kMpcadd) && m_cmd->isSupportMPCADD()) {
+    if (!m_compared.contains(kMpcadd) && m_cmd->capabilities().isSupportMPCADD()) {
         VXPageItem item;
         item.cmd = kMpcadd;
         item.displayName = QStringLiteral("#IDS_ConfigLib");
@@ -242,13 +250,13 @@ void CompareBaseWidget::refreshTable()
         const QString &name = it.key();
         // A catalogue command this reader does not know has nothing to compare: no row of
         // empty cells. File-only commands stay; the query after reading the file names them.
-        if (m_compared.contains(name) && name != kMpcadd && !m_cmd->isCmdAnswered(name))
+        if (m_compared.contains(name) && name != kMpcadd && !m_cmd->values().isCmdAnswered(name))
             continue;
         QString current = currentValue(m_cmd.data(), name);
         QString reference = compareValue(name);
         if (name == kMpcadd) {
-            current = m_cmd->normalizeConfigLibValue(current);
-            reference = m_cmd->normalizeConfigLibValue(reference);
+            current = m_cmd->journal().normalizeConfigLibValue(current);
+            reference = m_cmd->journal().normalizeConfigLibValue(reference);
         }
         const bool equal = current == reference;
         // The boxes narrow the list: with neither ticked (as the dialog opens) every row shows.
@@ -259,7 +267,7 @@ void CompareBaseWidget::refreshTable()
         // Both sides are named as the page names them: the options the page's control offers
         // (its own the reader allows, else the reader's labelled ones), and a value they lack as
         // the page's "unknown" entry. Without options a value shows as it stands.
-        const QString range = m_cmd->getOriginalValueString(name);
+        const QString range = m_cmd->values().getOriginalValueString(name);
         QVariantList offered;
         if (!it->stringList.isEmpty() || !readerLabelledOptions(range).isEmpty()) {
             _tagVXPropertyItem probe;
@@ -371,18 +379,18 @@ void CompareBaseWidget::copySelected()
         }
     }
     if (!reboot.isEmpty())
-        m_cmd->recordImportRebootCmds(reboot, true);
+        m_cmd->edits().recordImportRebootCmds(reboot, true);
     if (!ordinary.isEmpty()) {
         _struResultUserDatas none;
-        m_cmd->setCmdValues(ordinary, none);
+        m_cmd->edits().setCmdValues(ordinary, none);
     }
     // A reference value outside what the device announced was not taken: say which and why.
     QStringList taken;
     if (!configLibs.isEmpty() && m_cmd)
-        m_cmd->importConfigLibs(configLibs, &taken);
+        m_cmd->settingsFile().importConfigLibs(configLibs, &taken);
     for (const ChangedCmdInfo &e : reboot + ordinary)
         taken.append(e.cmd);
-    const QStringList leftOut = m_cmd ? m_cmd->takeLeftOut(taken) : QStringList();
+    const QStringList leftOut = m_cmd ? m_cmd->saveSequence().takeLeftOut(taken) : QStringList();
     if (!leftOut.isEmpty())
         WMessageBox::showPlainMessage(tr_(QStringLiteral("#IDS_Tips")),
                                       tr_(QStringLiteral("#IDS_ValuesLeftOut")) + QLatin1Char('\n')
@@ -405,7 +413,7 @@ void CompareDefaultWidget::initHeaders()
 
 QString CompareDefaultWidget::compareValue(const QString &cmd) const
 {
-    return m_cmd ? m_cmd->getThirdValueString(cmd) : QString();
+    return m_cmd ? m_cmd->values().getThirdValueString(cmd) : QString();
 }
 
 // ---- file page --------------------------------------------------------------------------------
@@ -559,14 +567,15 @@ void CompareXmlWidget::browseFile()
     QPointer<CompareXmlWidget> self(this);
     // The job works on its own copy of the names and hands the values back in its result;
     // only the GUI thread touches this page.
-    m_cmd->processAsync([names](VXDeviceCommandPtr cmd) { return queryUnknownCommands(cmd, names); },
-                        [self](VXDeviceCommandPtr cmd, VXJobResult result) {
-                            if (!self) {
-                                MainFrame::closeWaitting();
-                                return;
-                            }
-                            self->onQueryFinished(cmd, result);
-                        });
+    m_cmd->queue().processAsync(
+        [names](VXDeviceCommandPtr cmd) { return queryUnknownCommands(cmd, names); },
+        [self](VXDeviceCommandPtr cmd, VXJobResult result) {
+            if (!self) {
+                MainFrame::closeWaitting();
+                return;
+            }
+            self->onQueryFinished(cmd, result);
+        });
 }
 
 QString CompareXmlWidget::joinUnknownNames(const QStringList &names)
@@ -592,7 +601,8 @@ QMap<QString, QByteArray> CompareXmlWidget::queryUnknownCommands(QPointer<VXDevi
         if (!cmd)
             break;
         TagList tags;
-        if (!cmd->sendCommandParsed(DataProtocolShort, QStringLiteral("@%1*;").arg(name), tags, nullptr, 60000))
+        if (!cmd->queue().sendCommandParsed(
+                DataProtocolShort, QStringLiteral("@%1*;").arg(name), tags, nullptr, 60000))
             continue;
         for (const auto &tag : qAsConst(tags)) {
             for (const _tagDataStreamSubTag &sub : tag.second) {

@@ -10,9 +10,11 @@
 #include "vxdevicecontext.h"
 #include "vxdeviceconnector.h"
 #include "vxdeviceresource.h"
+#include "vxeditjournal.h"
 #include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
 #include "vxpropertyvalue.h"
+#include "vxsavesequence.h"
 #include "vxstyle.h"
 #include "vxtr.h"
 #include "vxvisiontools.h"
@@ -262,7 +264,7 @@ bool DeviceSettingsDlg::doSaveChangedCmds(bool bSave)
     if (!m_connector)
         return false;
     QPointer<VXDeviceCommand> cmd = m_connector->command();
-    if (!cmd || cmd->changedCmds().isEmpty())
+    if (!cmd || cmd->journal().changedCmds().isEmpty())
         return true;
     qCDebug(lcMainWindow) << "doSaveChangedCmds::Step...1...";
     for (;;) {
@@ -271,7 +273,7 @@ bool DeviceSettingsDlg::doSaveChangedCmds(bool bSave)
         if (bSave) {
             MainFrame::showWaitting(tr_("#IDS_SaveChangedCmds_ing"), QString());
             QString message;
-            ok = cmd && cmd->saveChangedCmds(&message, false);
+            ok = cmd && cmd->saveSequence().saveChangedCmds(&message, false);
             MainFrame::closeWaitting();
             if (!message.isEmpty())
                 WMessageBox::showPlainMessage(tr_("#IDS_Tips"), message, tr_("#IDS_MessageBox_OK"), 350);
@@ -280,7 +282,7 @@ bool DeviceSettingsDlg::doSaveChangedCmds(bool bSave)
         } else {
             MainFrame::showWaitting(tr_("#IDS_RestoreChangedCmds_ing"), QString());
             QString message;
-            ok = cmd && cmd->restoreChangedCmds(&message, false);
+            ok = cmd && cmd->saveSequence().restoreChangedCmds(&message, false);
             if (!ok)
                 error = tr_("#IDS_RestoreChangedCmds_Failed");
         }
@@ -320,7 +322,7 @@ bool DeviceSettingsDlg::onClose()
     if (!m_connector)
         return true;
     QPointer<VXDeviceCommand> cmd = m_connector->command();
-    if (!cmd || cmd->changedCmds().isEmpty())
+    if (!cmd || cmd->journal().changedCmds().isEmpty())
         return true;
     const int answer = WMessageBox::showMessage(tr_("#IDS_Tips"), tr_("#IDS_DeviceSettings_SaveTips"),
                                                 tr_("#IDS_YES|NO"), 350);

@@ -5,6 +5,10 @@
 #include "vxcontrolbase.h"
 #include "vxdatastreamparser.h"
 #include "vxdevicecommand.h"
+#include "vxdevicevalues.h"
+#include "vxeditjournal.h"
+#include "vxeditsender.h"
+#include "vxi18nutil.h"
 #include "vxpropertyinfo.h"
 #include "vxtr.h"
 #include "vxtriggervisibility.h"
@@ -100,7 +104,7 @@ bool DevSettingsPropertyWidget::sendChangedCmd(const ChangedCmdInfo &info, const
     edit.send = [this, info](const EditAnswer &answer) {
         _struResultUserDatas callbacks;
         callbacks.addHandler(answer);
-        return m_cmd->setCmdValue(info, callbacks);
+        return m_cmd->edits().setCmdValue(info, callbacks);
     };
     edit.accepted = [this, info](const QByteArray &) { emit valueChanged(info.cmd, info.value); };
     edit.refused = [this, info](const QByteArray &reply) {
@@ -128,8 +132,8 @@ bool DevSettingsPropertyWidget::deviceValues(const QString &id, QByteArray &held
 {
     if (!m_cmd)
         return false;
-    held = m_cmd->getValue(id);
-    shown = m_cmd->getEditedValue(id);
+    held = m_cmd->values().getValue(id);
+    shown = m_cmd->journal().getEditedValue(id);
     return true;
 }
 
@@ -145,7 +149,7 @@ void DevSettingsPropertyWidget::OnCmdChanged(QStringList cmds, bool)
         VXControlBase *control = item ? findControlByItem(item) : nullptr;
         if (!control)
             continue;
-        item->value = QString::fromUtf8(m_cmd->getValue(cmd));
+        item->value = QString::fromUtf8(m_cmd->values().getValue(cmd));
         // The device's own value: shown without reporting it back as an edit.
         control->restoreValue(false);
         qCDebug(lcMainWindow) << "DevSettingsPropertyWidget::OnCmdChanged..." << objectName()
@@ -193,7 +197,7 @@ void DevSettingsPropertyWidget::OnCmdValueChanged(QVariantMap changed_cmds, bool
 QVariant DevSettingsPropertyWidget::value(const QString &id)
 {
     if (m_cmd) {
-        const QByteArray v = m_cmd->getEditedValue(id);
+        const QByteArray v = m_cmd->journal().getEditedValue(id);
         if (!v.isEmpty())
             return QVariant(v);
     }

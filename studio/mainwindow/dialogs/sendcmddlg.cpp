@@ -600,7 +600,7 @@ void SendCmdDlg::OnBtnSendClicked()
         // The learning run answers late: the request waits as long as the raised time-out.
         const QByteArray frame = record.wire;
         QPointer<SendCmdDlg> self(this);
-        command->processAsync(
+        command->queue().processAsync(
             [frame](VXDeviceCommandPtr model) {
                 VXJobResult result;
                 QPointer<VXDeviceConnector> c = model ? model->connector() : nullptr;
@@ -642,7 +642,7 @@ void SendCmdDlg::sendCliLine(const QString &text)
     record.wire = line.toUtf8();
     addRecord(record);
     if (QPointer<VXDeviceCommand> command = m_connector ? m_connector->command() : nullptr)
-        command->queueQuery(record.wire, _struResultUserDatas(), 0);
+        command->queue().queueQuery(record.wire, _struResultUserDatas(), 0);
 }
 
 void SendCmdDlg::setCliMode(bool on)

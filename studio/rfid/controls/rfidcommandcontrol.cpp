@@ -4,6 +4,7 @@
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
 #include "vxdevicecontext.h"
+#include "vxdevicequeue.h"
 #include "vxnotifier.h"
 #include "vxpropertyinfo.h"
 #include "vxstyle.h"
@@ -69,7 +70,8 @@ VXRfidCommandControl::Reply VXRfidCommandControl::exchange(VXDeviceCommand *comm
         previous = connector->setTimeOut7E01(timeout7E01);
     QByteArray answer;
     int error = 0;
-    const EDataResult r = command->sendCommand(DataProtocolShort, text, answer, payload, &error, waitMs);
+    const EDataResult r
+        = command->queue().sendCommand(DataProtocolShort, text, answer, payload, &error, waitMs);
     if (timeout7E01 > 0 && connector)
         connector->setTimeOut7E01(previous);
     // Names and lengths only: parameters and replies may carry tag passwords and data.
@@ -95,12 +97,13 @@ bool startJob(QObject *receiver, const std::function<VXJobResult(VXDeviceCommand
     if (!command)
         return false;
     const QPointer<QObject> guard(receiver);
-    command->processAsync(job, [guard, done, ended](VXDeviceCommandPtr cmd, const VXJobResult &result) {
-        if (ended)
-            ended();
-        if (guard && cmd && done)
-            done(result);
-    });
+    command->queue().processAsync(
+        job, [guard, done, ended](VXDeviceCommandPtr cmd, const VXJobResult &result) {
+            if (ended)
+                ended();
+            if (guard && cmd && done)
+                done(result);
+        });
     return true;
 }
 } // namespace

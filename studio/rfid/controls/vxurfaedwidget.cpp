@@ -5,6 +5,7 @@
 #include "rfidanswers.h"
 #include "rfidcommandcontrol.h"
 #include "rfidtablestyle.h"
+#include "vxdevicecommand.h"
 #include "vxnotifier.h"
 #include "vxstyle.h"
 #include "vxtr.h"

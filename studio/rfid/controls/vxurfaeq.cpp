@@ -1,6 +1,7 @@
 #include "vxurfaeq.h"
 
 #include "rfidformdialog.h"
+#include "vxdevicecommand.h"
 #include "vxdevicecontext.h"
 #include "vxnotifier.h"
 #include "vxtr.h"

@@ -5,6 +5,7 @@
 #include "rfidcommandcontrol.h"
 #include "vxdevicecommand.h"
 #include "vxdevicecontext.h"
+#include "vxdevicevalues.h"
 #include "vxpropertyinfo.h"
 #include "vxstyle.h"
 #include "vxtr.h"
@@ -166,7 +167,7 @@ void VXURFAESWidget::applyAnswer(const QByteArray &answer)
         // The reader keeps what it answered: the model's value follows, so the next re-read
         // finds nothing new to report for this control.
         if (const QPointer<VXDeviceCommand> command = VXDeviceContext::commandOf(this))
-            command->updateTagValue(m_control->id(), answer + char(DataResultAck));
+            command->values().updateTagValue(m_control->id(), answer + char(DataResultAck));
     }
     WMessageBox::showMessage(tr_("#IDS_Tips"), tr_("#IDS_Save_Success"), tr_("#IDS_MessageBox_OK"), 350);
     emit onSignalsOK();

@@ -1,6 +1,7 @@
 #include "vxurfaqy.h"
 
 #include "rfidanswers.h"
+#include "vxdevicecommand.h"
 #include "vxnotifier.h"
 #include "vxtr.h"
 #include "wmessagebox.h"

@@ -3,8 +3,10 @@
 #include "rfidanswers.h"
 #include "rfidformdialog.h"
 #include "spinboxex.h"
+#include "vxdevicecapabilities.h"
 #include "vxdevicecommand.h"
 #include "vxdevicecontext.h"
+#include "vxeditsender.h"
 #include "vxpropertyinfo.h"
 #include "vxsettings.h"
 #include "vxsplit.h"
@@ -102,7 +104,7 @@ VXJobResult VXURFAUPControl::runProcedure(VXDeviceCommandPtr command, const QStr
     QElapsedTimer clock;
     clock.start();
     while (true) {
-        if (!command || command->isDeviceRemoved())
+        if (!command || command->capabilities().isDeviceRemoved())
             return map;
         // A reader that never leaves its running state no longer holds the thread for ever.
         if (clock.elapsed() > timeoutMs)
@@ -152,7 +154,8 @@ void VXURFAUPControl::showResult(const VXJobResult &result)
     }
     if (result.contains(QStringLiteral("URFAPW")))
         if (const QPointer<VXDeviceCommand> command = VXDeviceContext::commandOf(this))
-            command->updateCmdValue(QStringLiteral("URFAPW"), QString::fromUtf8(result.value(QStringLiteral("URFAPW"))));
+            command->edits().updateCmdValue(QStringLiteral("URFAPW"),
+                QString::fromUtf8(result.value(QStringLiteral("URFAPW"))));
     auto *report = new VXURFAUPWidget;
     report->setResultText(QString::fromUtf8(result.value(QStringLiteral("B"))));
     report->setData(QString::fromUtf8(result.value(QStringLiteral("URFQPR"))));

@@ -1,6 +1,7 @@
 #include "vxurfgi.h"
 
 #include "rfidanswers.h"
+#include "vxdevicecommand.h"
 #include "vxnotifier.h"
 #include "vxtr.h"
 

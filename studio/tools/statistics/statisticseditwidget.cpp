@@ -1,5 +1,9 @@
 #include "statisticseditwidget.h"
 
+#include "vxdevicecapabilities.h"
+#include "vxdeviceimages.h"
+#include "vxdevicequeue.h"
+#include "vxdevicesync.h"
 #include "vxfilewrite.h"
 
 #include "qstatisticsimagewidget.h"
@@ -137,8 +141,8 @@ StatisticsEditWidget::StatisticsEditWidget(const QString &deviceId, const VXDevi
             &StatisticsEditWidget::onSlotResultGetStatistics, Qt::QueuedConnection);
     connect(m_connector.get(), &VXDeviceConnector::batBarcodeReceived, this, [this] {
         // The image of the read, once per batch.
-        if (m_command && m_command->isSupportGetImage())
-            m_command->requestTriggerImage();
+        if (m_command && m_command->capabilities().isSupportGetImage())
+            m_command->images().requestTriggerImage();
     });
     m_command->initializeThread(false);
     VXDeviceCommand *cmd = m_command.data();
@@ -148,7 +152,7 @@ StatisticsEditWidget::StatisticsEditWidget(const QString &deviceId, const VXDevi
     auto done = m_jobDone;
     QPointer<StatisticsEditWidget> self(this);
     *done = false;
-    m_command->processAsync(
+    m_command->queue().processAsync(
         [cmd, conn, id, stop, done, self](VXDeviceCommandPtr) {
             runStatistics(cmd, conn, id, stop, self);
             *done = true;
@@ -242,7 +246,7 @@ void StatisticsEditWidget::runStatistics(VXDeviceCommand *cmd, VXDeviceConnector
     for (;;) {
         if (*stop)
             return;
-        if (connector->connectDevice(false, true) && cmd->syncImageSettings() == 0)
+        if (connector->connectDevice(false, true) && cmd->sync().syncImageSettings() == 0)
             break;
         connector->disconnectDevice(false);
         for (int i = 0; i < 101; ++i) {
@@ -251,29 +255,29 @@ void StatisticsEditWidget::runStatistics(VXDeviceCommand *cmd, VXDeviceConnector
             QThread::msleep(20);
         }
     }
-    cmd->loadImageParams();
+    cmd->images().loadImageParams();
     if (*stop)
         return;
     if (card)
         emit card->signalConnectOK();
     QElapsedTimer pollTimer, requestTimer;
     pollTimer.start();
-    const bool images = cmd->isSupportGetImage();
+    const bool images = cmd->capabilities().isSupportGetImage();
     if (images)
-        cmd->startImageFetching();
+        cmd->queue().startImageFetching();
     requestTimer.start();
     while (!*stop) {
-        if (cmd->isDeviceRemoved())
+        if (cmd->capabilities().isDeviceRemoved())
             break;
         if (requestTimer.elapsed() > 400) {
-            cmd->requestStatistics(false);
+            cmd->capabilities().requestStatistics(false);
             requestTimer.restart();
         }
-        if (!cmd->processOnce(pollTimer, true))
+        if (!cmd->queue().processOnce(pollTimer, true))
             QThread::msleep(10);
     }
     if (images)
-        cmd->stopImageFetching();
+        cmd->queue().stopImageFetching();
 }
 
 void StatisticsEditWidget::onSlotResultGetStatistics(QByteArray byteResponse)
@@ -383,5 +387,5 @@ void StatisticsEditWidget::onBtnClickedReset()
     if (!passLock() || !m_command)
         return;
     saveStatistics();
-    m_command->requestStatistics(true);
+    m_command->capabilities().requestStatistics(true);
 }

@@ -1,6 +1,8 @@
 #include "vxsyncwidget.h"
 
 #include "toolfolders.h"
+#include "vxdevicequeue.h"
+#include "vxdevicevalues.h"
 #include "vxtr.h"
 
 #include "comboboxex.h"
@@ -306,7 +308,7 @@ bool VXSyncWidget::sendSyncCommand(VXDeviceCommandPtr command, const QString &te
     if (!command)
         return false;
     TagList tags;
-    if (!command->sendCommandParsed(DataProtocolShort, text, tags, nullptr, 60000))
+    if (!command->queue().sendCommandParsed(DataProtocolShort, text, tags, nullptr, 60000))
         return false;
     for (const auto &tag : qAsConst(tags)) {
         for (const auto &sub : tag.second) {
@@ -326,7 +328,7 @@ void VXSyncWidget::runCommand(const QString &text, bool clockRead)
         return;
     VXNotifier::showWaitting(QString(), QString());
     QPointer<VXSyncWidget> self(this);
-    m_deviceCommand->processAsync(
+    m_deviceCommand->queue().processAsync(
         [text](VXDeviceCommandPtr cmd) {
             VXJobResult result{{QStringLiteral("result"), QByteArray("0")}};
             QByteArray value;
@@ -481,11 +483,12 @@ void VXSyncWidget::startFetch()
 {
     VXNotifier::showWaitting(QString(), QString());
     m_fetchMark->store(steadyMs());
-    m_recordSeparator = QString::fromUtf8(QByteArray::fromHex(m_deviceCommand->getValue(QStringLiteral("TSUSET"))));
+    m_recordSeparator = QString::fromUtf8(
+        QByteArray::fromHex(m_deviceCommand->values().getValue(QStringLiteral("TSUSET"))));
     const std::shared_ptr<std::atomic<qint64>> mark = m_fetchMark;
     const int quiet = m_quietMs;
     QPointer<VXSyncWidget> self(this);
-    m_deviceCommand->processAsync(
+    m_deviceCommand->queue().processAsync(
         [mark, quiet](VXDeviceCommandPtr cmd) {
             QByteArray value;
             if (!sendSyncCommand(cmd, QStringLiteral("@WLSBAT*"), value))

@@ -6,6 +6,8 @@
 #include "vxdeviceconfigs.h"
 #include "vxdeviceconnector.h"
 #include "vxdevicekit.h"
+#include "vxdevicequeue.h"
+#include "vxdevicesync.h"
 #include "vxi18nutil.h"
 #include "vxdevicekitprivate.h"
 #include "vxlogineddevicesmanage.h"
@@ -378,7 +380,7 @@ bool DeviceFixture::setAnswer(const QString &list, const QString &cmd, const QSt
 
 bool DeviceFixture::resync()
 {
-    return command() && command()->syncDeviceSettings(true);
+    return command() && command()->sync().syncDeviceSettings(true);
 }
 
 bool DeviceFixture::script(const QString &cmd, const QStringList &replies)
@@ -406,5 +408,5 @@ QJsonObject DeviceFixture::currentState(const QStringList &cmds)
 void DeviceFixture::setInlineJobs(bool on)
 {
     if (command())
-        command()->setInlineJobs(on);
+        command()->queue().setInlineJobs(on);
 }

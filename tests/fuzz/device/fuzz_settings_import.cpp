@@ -5,6 +5,9 @@
 #include "vxdeviceconfigs.h"
 #include "vxdevicecommand.h"
 #include "vxdeviceconnector.h"
+#include "vxdevicevalues.h"
+#include "vxeditjournal.h"
+#include "vxsettingsfile.h"
 
 #include <QCoreApplication>
 #include <QDomDocument>
@@ -34,7 +37,7 @@ VXDeviceCommand *model()
                     VXUpdateTags(current, name, e.firstChildElement(QStringLiteral("Default")).text().toUtf8() + char(0x06));
             }
         }
-        cmd->setTagLists(current, current, current);
+        cmd->values().setTagLists(current, current, current);
         cmd->stopThread(); // the import's queue never runs here
         return cmd;
     }();
@@ -53,9 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     f.write(reinterpret_cast<const char *>(data), qint64(size));
     f.close();
     QStringList unknown, failed;
-    m->checkImportFile(path, unknown);
-    m->importSettings(path, failed);
-    m->clearChangedCmds();
-    m->pendingImportCmds().clear();
+    m->settingsFile().checkImportFile(path, unknown);
+    m->settingsFile().importSettings(path, failed);
+    m->journal().clearChangedCmds();
+    m->journal().pendingImportCmds().clear();
     return 0;
 }

@@ -7,7 +7,6 @@
 
 #include "studio_rfid_global.h"
 #include "vxcontrolbase.h"
-#include "vxdevicecommand.h"
 #include "vxdevicecommandtypes.h"
 
 #include <QPointer>
