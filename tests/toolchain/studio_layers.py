@@ -504,6 +504,159 @@ def check_widget_singletons(paths):
     return problems
 
 
+# One way to look a text up: tr_ (studio/core/vxtr.h). VXI18nUtil's lookups with a fallback
+# or a found flag take more than one argument and stay.
+TRANSLATE_CALL = 'VXI18nUtil::translate('
+TRANSLATE_OWNERS = ('vxi18nutil.cpp', 'vxi18nutil.h', 'vxtr.h')
+
+
+def call_arguments(code, start):
+    """The top-level arguments of the call whose '(' ends just before start, or None."""
+    depth, args, begin, i, quote = 0, [], start, start, None
+    while i < len(code):
+        c = code[i]
+        if quote:
+            if c == '\\':
+                i += 1
+            elif c == quote:
+                quote = None
+        elif c in '"\'':
+            quote = c
+        elif c in '([{':
+            depth += 1
+        elif c in ')]}':
+            if depth == 0:
+                args.append(code[begin:i])
+                return args
+            depth -= 1
+        elif c == ',' and depth == 0:
+            args.append(code[begin:i])
+            begin = i + 1
+        i += 1
+    return None
+
+
+def check_direct_translations(paths):
+    problems = []
+    for path in sorted(paths):
+        if not path.endswith(CODE_SUFFIXES) or os.path.basename(path) in TRANSLATE_OWNERS:
+            continue
+        if not os.path.isfile(path):
+            continue
+        with open(path, encoding='utf-8', errors='replace') as f:
+            code = re.sub(r'//[^\n]*', '', f.read())
+        at = code.find(TRANSLATE_CALL)
+        while at >= 0:
+            args = call_arguments(code, at + len(TRANSLATE_CALL))
+            if args is not None and len(args) == 1:
+                number = code.count('\n', 0, at) + 1
+                problems.append(f'{path}:{number}: looks a text up with VXI18nUtil::translate; use tr_')
+            at = code.find(TRANSLATE_CALL, at + 1)
+    return problems
+
+
+# The device model keeps its thread, its life and the answers it hears; callers reach its pieces
+# by the accessors. A declaration beyond these, or a body that only passes a call on to a piece,
+# is a forward coming back.
+MODEL_HEADER = os.path.join('studio', 'device', 'vxdevicecommand.h')
+MODEL_CLASS = 'VXDeviceCommand'
+# Its thread, life, link to the connector, the eleven piece accessors (each const and not),
+# its signals and the slots that hear the command thread.
+MODEL_DECLARATIONS = 55
+
+
+def class_members(text, name):
+    """(declaration, inline body or None) of each member of class name in text."""
+    code = re.sub(r'//[^\n]*', '', text)
+    m = re.search(r'\bclass\s+(?:[A-Z_][A-Z0-9_]*_EXPORT\s+)?' + name + r'\b[^;{]*\{', code)
+    if not m:
+        return []
+    members, stmt, body, depth, i = [], '', None, 1, m.end()
+    while i < len(code) and depth > 0:
+        c = code[i]
+        if c == '{':
+            depth += 1
+            if depth == 2:
+                body = ''
+                i += 1
+                continue
+        elif c == '}':
+            depth -= 1
+            if depth == 1:
+                members.append((stmt, body))
+                stmt, body = '', None
+                i += 1
+                continue
+        elif c == ';' and depth == 1:
+            members.append((stmt, None))
+            stmt = ''
+            i += 1
+            continue
+        if depth == 1:
+            stmt += c
+        elif body is not None:
+            body += c
+        i += 1
+    return members
+
+
+def model_functions(text):
+    found = []
+    for stmt, body in class_members(text, MODEL_CLASS):
+        stmt = re.sub(r'\b(public|private|protected|signals|slots|Q_SIGNALS|Q_SLOTS)\b\s*:|\bQ_OBJECT\b', ' ', stmt)
+        stmt = ' '.join(stmt.split())
+        if '(' not in stmt or re.match(r'(Q_OBJECT|Q_PROPERTY|friend|using|enum)\b', stmt):
+            continue
+        if re.search(r'\bm_\w+\s*$', stmt.split('(')[0]) and body is not None:
+            continue  # a member with a braced initialiser
+        found.append((stmt, body))
+    return found
+
+
+def check_model_forwards(root=None, limit=None):
+    path = os.path.join(root or '.', MODEL_HEADER)
+    if not os.path.isfile(path):
+        return []
+    with open(path, encoding='utf-8') as f:
+        functions = model_functions(f.read())
+    limit = MODEL_DECLARATIONS if limit is None else limit
+    problems = []
+    for stmt, body in functions:
+        if body is not None and re.fullmatch(r'\s*(return\s+)?(m_\w+\s*(\.|->)|\*?m_\w+\)\.|\w+::)\s*\w+\s*\([^;]*\)\s*;\s*',
+                                             body, re.S):
+            problems.append(f'{path}: {stmt[:80]} passes a call on to a piece; callers call the piece')
+    if limit and len(functions) > limit:
+        problems.append(f'{path}: {MODEL_CLASS} declares {len(functions)} functions, more than its '
+                        f'{limit}; a new job belongs to a piece')
+    return problems
+
+
+def self_test_doors():
+    """A direct lookup beside the two-argument one, and a model with one forward too many."""
+    problems = []
+    with tempfile.TemporaryDirectory() as tmp:
+        src = os.path.join(tmp, 'page.cpp')
+        with open(src, 'w', encoding='utf-8') as f:
+            f.write('QString a = VXI18nUtil::translate(QStringLiteral("#IDS_A"));\n'
+                    'QString b = VXI18nUtil::translate(key, QString());\n'
+                    'QString c = tr_("#IDS_C"); // VXI18nUtil::translate(x) in a comment\n')
+        found = check_direct_translations([src])
+        if len(found) != 1 or not found[0].startswith(src + ':1:'):
+            problems.append(f'self-test: expected one direct lookup at page.cpp:1, got {found}')
+        header = os.path.join(tmp, MODEL_HEADER)
+        os.makedirs(os.path.dirname(header))
+        with open(header, 'w', encoding='utf-8') as f:
+            f.write('class STUDIO_DEVICE_EXPORT VXDeviceCommand : public QObject\n{\n    Q_OBJECT\n'
+                    'public:\n    VXDeviceValues &values() { return *m_values; }\n'
+                    '    QByteArray getValue(const QString &c) const { return m_values->getValue(c); }\n'
+                    '    void startThread(bool start);\nsignals:\n    void cmdChanged(QStringList cmds);\n'
+                    'private:\n    std::unique_ptr<VXDeviceValues> m_values;\n    bool m_rfid = false;\n};\n')
+        found = check_model_forwards(tmp, limit=3)
+        if len(found) != 2 or 'getValue' not in found[0] or 'declares 4 functions' not in found[1]:
+            problems.append(f'self-test: expected the getValue forward and 4 declarations over 3, got {found}')
+    return problems
+
+
 def self_test_lookups(fixture):
     """The fixture holds one name look-up of a frame and one widget singleton (through a base
     of its own), beside a look-up by class and a non-widget singleton that pass."""
@@ -533,6 +686,7 @@ def main():
         problems = self_test(os.path.abspath(args.self_test))
         problems += self_test_exported_headers()
         problems += self_test_internal_includes()
+        problems += self_test_doors()
     elif args.self_test_lookups:
         problems = self_test_lookups(os.path.abspath(args.self_test_lookups))
     else:
@@ -542,6 +696,7 @@ def main():
         problems += check_frame_lookups(files) + check_widget_singletons(files) + check_hand_downs(files)
         problems += check_exported_headers(manifest)
         problems += check_internal_includes(manifest)
+        problems += check_direct_translations(files) + check_model_forwards()
         if args.exports:
             problems += check_exports(manifest, args.exports)
     for p in problems:
