@@ -5,6 +5,7 @@
 #include "addnodeitem.h"
 #include "addwfdlg.h"
 #include "addwfnodedlg.h"
+#include "vxdevicecontext.h"
 #include "vxscreenaudit.h"
 #include "propertysettingpanel.h"
 #include "vxcontrolcreator.h"
@@ -596,7 +597,9 @@ private slots:
         QFETCH(bool, on);
         DeviceFixture camera;
         QVERIFY(camera.startCamera(DeviceFixture::Offline));
+        visiontest::CameraContext context(camera.connector());
         OutputConfig page;
+        VXPageDeviceLink::handTo(&page, &context);
         QVERIFY(page.setDevice(camera.connector()));
         auto *item = qobject_cast<CommonOutputSetting *>(page.item("SolutionOutputs"));
         QVERIFY(item);
@@ -876,7 +879,10 @@ private slots:
         _tagVXPropertyInfo *pages = camera.command()->loadToolPages("SolutionOutputs", &values);
         QVERIFY(pages);
         pages->buttons = ids;
-        auto *panel = new PropertySettingPanel;
+        // The panel a node page opens, with the camera's context as its page hands it.
+        VXDeviceContext context(VXDeviceContext::Editor::Vision);
+        context.setConnector(camera.connector());
+        auto *panel = new PropertySettingPanel(&context);
         VXToolNode node;
         node.method = "zqBlobMeter";
         node.uuid = "n4";
@@ -897,7 +903,10 @@ private slots:
         VXPropertyValue values;
         _tagVXPropertyInfo *pages = camera.command()->loadToolPages("SolutionOutputs", &values);
         pages->buttons = QStringList{"ID_TEST_ONCE", "ID_TEST"};
-        QPointer<PropertySettingPanel> panel = new PropertySettingPanel;
+        // The panel a node page opens, with the camera's context as its page hands it.
+        VXDeviceContext context(VXDeviceContext::Editor::Vision);
+        context.setConnector(camera.connector());
+        QPointer<PropertySettingPanel> panel = new PropertySettingPanel(&context);
         VXToolNode node;
         node.uuid = "n4";
         node.displayName = "Blob meter";
@@ -937,7 +946,7 @@ private slots:
 
         // Cancel never carries values.
         log.clear();
-        auto *second = new PropertySettingPanel;
+        auto *second = new PropertySettingPanel(&context);
         connect(second, &PropertySettingPanel::operationChanged, this,
                 [&](SOLOperation op, const VXToolNode &, const VXPropertyValue &v) { log << QStringLiteral("%1:%2").arg(int(op)).arg(v.size()); });
         second->findChild<QPushButton *>("ID_CLOSE")->click();
