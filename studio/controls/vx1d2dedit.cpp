@@ -222,9 +222,11 @@ private:
 
 // ---- cell --------------------------------------------------------------------------------
 
-VXCodeItem::VXCodeItem(QPointer<VXDeviceCommand> command, const QString &pageFile, bool clickable, QWidget *parent)
+VXCodeItem::VXCodeItem(QPointer<VXDeviceCommand> command, const QString &pageFile, bool clickable,
+                       VXPageDeviceLink *link, QWidget *parent)
     : QWidget(parent), m_pageFile(pageFile), m_command(command), m_clickable(clickable)
 {
+    VXPageDeviceLink::handTo(this, link);
     setAttribute(Qt::WA_Hover);
     setAttribute(Qt::WA_StyledBackground);
     if (clickable)
@@ -354,7 +356,7 @@ void VXCodeItem::setValues(const VXPropertyValue &values)
 
 QWidget *VXCodeItem::openPopup(const QPoint &globalPos)
 {
-    auto *popup = new VXCodePopupWidget(this);
+    auto *popup = new VXCodePopupWidget(this, VXPageDeviceLink::of(this));
     // The pop-up names the symbology it edits.
     popup->setTitle(name());
     if (m_command) {
@@ -383,8 +385,10 @@ bool VXCodeItem::eventFilter(QObject *watched, QEvent *event)
 
 // ---- popup -------------------------------------------------------------------------------
 
-VXCodePopupWidget::VXCodePopupWidget(VXCodeItem *owner) : WPopupWidget(nullptr), m_owner(owner)
+VXCodePopupWidget::VXCodePopupWidget(VXCodeItem *owner, VXPageDeviceLink *link)
+    : WPopupWidget(nullptr), m_owner(owner)
 {
+    VXPageDeviceLink::handTo(this, link);
     setAttribute(Qt::WA_StyledBackground);
     setAttribute(Qt::WA_DeleteOnClose);
     setContentsMargins(1, 1, 1, 1);
@@ -484,7 +488,7 @@ void VXCodeSettingWidget::loadCodes(QPointer<VXDeviceCommand> command, const QSt
             visible = visible || group->visible;
         if (!visible)
             continue;
-        auto *cell = new VXCodeItem(command, pageFile, clickable, m_shelf);
+        auto *cell = new VXCodeItem(command, pageFile, clickable, VXPageDeviceLink::of(this), m_shelf);
         cell->setObjectName(page->id);
         cell->setName(page->displayName, page->displayName.toHtmlEscaped());
         // The box has no caption of its own: its tip says what ticking it does.

@@ -318,6 +318,15 @@ bool VXPropertyWidget::labelVisibleFlag() const { return d->labelVisible; }
 void VXPropertyWidget::setChangedTips(bool on) { d->changedTips = on; }
 void VXPropertyWidget::setCompactMargins(bool on) { d->compactMargins = on; }
 void VXPropertyWidget::setEmbedded(bool on) { d->embedded = on; }
+void VXPropertyWidget::setDeviceless(bool on) { d->deviceless = on; }
+
+bool VXPropertyWidget::isDeviceless() const
+{
+    for (const QObject *o = this; o; o = o->parent())
+        if (auto *w = qobject_cast<const VXPropertyWidget *>(o); w && w->d->deviceless)
+            return true;
+    return false;
+}
 int VXPropertyWidget::showLevel() const { return d->showLevel; }
 _tagVXPropertyInfo *VXPropertyWidget::pageSet() const { return d->info; }
 QTabWidget *VXPropertyWidget::tabWidget() const { return d->tabWidget; }

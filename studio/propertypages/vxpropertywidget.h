@@ -54,6 +54,11 @@ public:
     void setChangedTips(bool on);
     void setCompactMargins(bool on);
     void setEmbedded(bool on);
+    // Pages with no device on purpose (a preview, the page machinery's own pages): their
+    // controls stay idle on a click and building them without a device context is no fault.
+    // Holds for the property widgets inside this one too.
+    void setDeviceless(bool on);
+    bool isDeviceless() const;
     void setShowLevel(int level);
     int showLevel() const;
     _tagVXPropertyInfo *pageSet() const;

@@ -243,8 +243,9 @@ bool VXPropertyWidget::buildPageControls(_tagVXPropertyPage *page, const VXPrope
         return true;
 #if !defined(QT_NO_DEBUG) || defined(VX_WITH_TESTS)
     // A dialog or window that builds pages is given its device when it is made; a page built
-    // without one has controls that do nothing on a click. The tests fail on this warning.
-    if (!page->groups.isEmpty() && !VXPageDeviceLink::of(this))
+    // without one has controls that do nothing on a click, unless the pages are deviceless on
+    // purpose. The tests fail on this warning.
+    if (!page->groups.isEmpty() && !isDeviceless() && !VXPageDeviceLink::of(this))
         qCWarning(lcPropertyPages).noquote() << "page built without a device context:" << page->id;
 #endif
     // Each group's rows come first and its controls are made inside them: a widget moved into

@@ -1,7 +1,9 @@
 #include "propertysettingpanel.h"
 
+#include "visionframeservices.h"
 #include "visionlogging.h"
 #include "visiontoast.h"
+#include "vxbuttoncontrols.h"
 #include "vxcontrolbase.h"
 #include "vxpropertyinfo.h"
 #include "vxpropertywidget.h"
@@ -19,9 +21,11 @@
 
 using VXText::tr_;
 
-PropertySettingPanel::PropertySettingPanel(QWidget *parent)
+PropertySettingPanel::PropertySettingPanel(VXPageDeviceLink *link, VisionFrameServices *services, QWidget *parent)
     : QWidget(parent)
 {
+    VXPageDeviceLink::handTo(this, link);
+    VisionFrameServices::handTo(this, services);
     setObjectName(QStringLiteral("PropertySettingPanel"));
     setStyleSheet(QStringLiteral(".PropertySettingPanel{background-color:#f0f0f0;}"));
     setAttribute(Qt::WA_StyledBackground);

@@ -13,15 +13,21 @@ class QButtonGroup;
 class QLabel;
 class QPushButton;
 class QScrollArea;
+class VXPageDeviceLink;
 class VXPropertyWidget;
 class VXROIHost;
+class VisionFrameServices;
 struct _tagVXPropertyInfo;
 
 class STUDIO_VISION_EXPORT PropertySettingPanel : public QWidget
 {
     Q_OBJECT
 public:
-    explicit PropertySettingPanel(QWidget *parent = nullptr);
+    // link: the device the node's controls work on; services: the run view they draw on and
+    // take their camera from (either may be null: the controls then stay idle). Both are
+    // given before the controls are built, which find them through the panel.
+    explicit PropertySettingPanel(VXPageDeviceLink *link, VisionFrameServices *services = nullptr,
+                                  QWidget *parent = nullptr);
     ~PropertySettingPanel() override;
 
     void setParam(const VXToolNode &node, _tagVXPropertyInfo *pages, const VXPropertyValue &values);

@@ -522,14 +522,12 @@ void WFNodeEdit::editNode(VXToolNode toolNode, VXPropertyValue values)
             flows().editLoop(this, row);
         return;
     }
-    auto *panel = new PropertySettingPanel;
-    panel->setObjectName(QStringLiteral("PropertySettingPanel"));
     // Its controls are built before it is placed over the editor: they find the run view
     // (and its camera) and the device context of the frame above through the panel.
     const QPointer<VisionFrameServices> view(frameServices());
-    VisionFrameServices::handTo(panel, view);
     VXPageDeviceLink *device = VXPageDeviceLink::of(this);
-    VXPageDeviceLink::handTo(panel, device ? device : VXPageDeviceLink::of(view));
+    auto *panel = new PropertySettingPanel(device ? device : VXPageDeviceLink::of(view), view);
+    panel->setObjectName(QStringLiteral("PropertySettingPanel"));
     panel->setImageWidget(imageWidget());
     connect(this, &WFNodeEdit::doTestResult, panel, &PropertySettingPanel::OnDoTestResult);
     connect(panel, &PropertySettingPanel::operationChanged, this, &WFNodeEdit::OnNodeOperationChanged);

@@ -15,6 +15,7 @@
 #include "configlib.h"
 #include "vxdevicecommand.h"
 #include "vxdevicecommandthread.h"
+#include "vxdevicecontext.h"
 #include "vxi18nutil.h"
 
 #include "vxtestregistry.h"
@@ -290,7 +291,11 @@ void TstSymbologyLists::libraryMode()
 
 void TstSymbologyLists::detailPopupAndScreenshot()
 {
+    // The lists alone, on a host that holds the reader's context as a frame would.
+    VXDeviceContext context(VXDeviceContext::Editor::Barcode);
+    context.setConnector(m_device->connector());
     QWidget host;
+    VXPageDeviceLink::handTo(&host, &context);
     host.setStyleSheet("background:#ffffff;");
     auto *v = new QVBoxLayout(&host);
     auto *list = new CodeSettingWidget(&host);

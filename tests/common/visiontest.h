@@ -8,6 +8,8 @@
 
 #include "studioregistration.h"
 #include "visionservices.h"
+#include "vxdeviceconnector.h"
+#include "vxdevicecontext.h"
 #include "vxmarkcreator.h"
 #include "vxvisionmarks.h"
 
@@ -17,6 +19,13 @@
 #include <QtTest>
 
 namespace visiontest {
+
+// The device context a vision frame holds for its panels, for a studio window a test builds
+// alone (the solution editor, an output page): hand it to the window.
+struct CameraContext : VXDeviceContext
+{
+    explicit CameraContext(VXDeviceConnector *camera) : VXDeviceContext(Editor::Vision) { setConnector(camera); }
+};
 
 inline void registerVision()
 {

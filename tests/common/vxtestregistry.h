@@ -23,47 +23,17 @@ inline bool failsTest(QtMsgType type, const QMessageLogContext &context, const Q
            message.startsWith(QLatin1String("page built without a device context:"));
 }
 
-// Test classes whose pages are still built without a device, each with why. Nothing may be
-// added here; a class leaves once its pages have their device.
-inline bool buildsPagesWithoutDevice(const char *testClass)
-{
-    static const char *const classes[] = {
-        // The page machinery and single controls on pages the test writes itself, no device.
-        "TestPropertyWidget", "TestControlGallery", "TestRoiControls", "TestKitControls", "TestKitInputs",
-        "TestKitModelControl", "TestAutoFocusControl", "TestPreImageControl",
-        // A reader's page no frame edits, on purpose: its controls are to do nothing.
-        "TstRfidControls", "TstRfidInventory",
-        // Studio pages built outside a frame or by a dialog not given its device yet: the
-        // symbology popup, the data format dialogs, the camera's setting and output panels.
-        "TestSymbologyList", "TstSymbologyLists", "TestReaderScreens", "TstDataFormatDialogs",
-        "TstDataFormatScreens", "TstDoSaveChangedCmds", "TestSolutionEditor", "TestSolutionScreenshots",
-        "TestVisionScreenshots", "TestVisionE2e", "TestWFContainerPaths", "TestTrainingEndToEnd",
-    };
-    const char *name = std::strrchr(testClass, ':');
-    name = name ? name + 1 : testClass;
-    for (const char *c : classes)
-        if (std::strcmp(c, name) == 0)
-            return true;
-    return false;
-}
-
 inline QtMessageHandler &guardedHandler()
 {
     static QtMessageHandler handler = nullptr;
     return handler;
 }
 
-inline const char *&runningClass()
-{
-    static const char *name = "";
-    return name;
-}
-
 inline void guardMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (QtMessageHandler next = guardedHandler())
         next(type, context, message);
-    if (!failsTest(type, context, message) || buildsPagesWithoutDevice(runningClass()))
+    if (!failsTest(type, context, message))
         return;
     if (QTest::currentTestFunction()) {
         QTest::qFail(qPrintable(message), context.file ? context.file : "page build", context.line);
@@ -78,7 +48,6 @@ inline void guardMessages(QtMsgType type, const QMessageLogContext &context, con
 // guard back with the handler they keep.
 inline int exec(QObject *testObject, int argc, char **argv)
 {
-    runningClass() = testObject->metaObject()->className();
     QTest::qInit(testObject, argc, argv);
     guardedHandler() = qInstallMessageHandler(guardMessages);
     const int failures = QTest::qRun();

@@ -393,7 +393,9 @@ void TstDataFormatDialogs::unchangedSaveStillTells()
 {
     _tagVXPropertyInfo *info = readPropertyFile(VX_TEST_DATA_DIR "/data/dataformat-page.xml");
     QVERIFY(info);
+    // The test's own page with no reader behind it.
     VXPropertyWidget page;
+    page.setDeviceless(true);
     page.setProperty(info);
     auto *c = qobject_cast<VXDataFormat *>(page.findControl("DFMADD"));
     QVERIFY(c);

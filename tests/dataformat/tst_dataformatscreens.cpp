@@ -146,7 +146,9 @@ void TstDataFormatScreens::page()
 {
     _tagVXPropertyInfo *info = readPropertyFile(VX_TEST_DATA_DIR "/data/dataformat-page.xml");
     QVERIFY(info);
+    // The test's own page with no reader behind it.
     VXPropertyWidget w;
+    w.setDeviceless(true);
     w.setProperty(info);
     w.resize(720, 600);
     w.show();

@@ -2,6 +2,7 @@
 // attribute map each click posts, drawing against inheriting, the stored value, the mutual
 // "Enable" limit, and the same clicks arming the real vision image widget.
 
+#include "devicelesspages.h"
 #include "multiselectcombobox.h"
 #include "pushbuttonex.h"
 #include "visionimagewidget.h"
@@ -140,14 +141,14 @@ private slots:
         QFETCH(QString, type);
         QFETCH(QString, shapeType);
         QFETCH(QStringList, buttons);
-        VXPropertyWidget w;
+        DevicelessPages w;
         w.setProperty(page(item("c", type, shapeType.isEmpty() ? QString() : "ShapeType=" + shapeType)));
         QCOMPARE(buttonNames(w.findControl("c")), buttons);
     }
 
     void shapeClicksPostMaps()
     {
-        VXPropertyWidget w;
+        DevicelessPages w;
         MapHost host;
         w.setImageView(&host);
         w.setProperty(page(item("r", "ROI", "ShapeType=all;MaxCount=3;Text=#Index#;Mutex=0;Rotatable=1;RowCount=3")
@@ -203,7 +204,7 @@ private slots:
 
     void drawAndInherit()
     {
-        VXPropertyWidget w;
+        DevicelessPages w;
         MapHost host;
         w.setImageView(&host);
         const QString list = "StringList=\"nA#r1:Locate / 1|nB#c1:&lt;b&gt;Holes&lt;/b&gt; / 2\"";
@@ -255,7 +256,7 @@ private slots:
 
         // A stored value with empty parts checks its rows and switches to inheriting.
         const int before = host.maps.size();
-        auto *fresh = new VXPropertyWidget;
+        auto *fresh = new DevicelessPages;
         MapHost other;
         fresh->setImageView(&other);
         fresh->setProperty(page(item("r", "ROI", "", list + " Default=\"nA#r1||nB#c1|\"")));
@@ -275,7 +276,7 @@ private slots:
         VisionImageWidget image;
         image.resize(640, 480);
         image.loadROIs("wf", QVariant());
-        VXPropertyWidget w;
+        DevicelessPages w;
         w.setObjectName("node7");
         w.setImageView(&image);
         w.setProperty(page(item("r", "ROI", "ShapeType=all;MaxCount=2") + item("t", "TOI", "")));
@@ -302,8 +303,8 @@ private slots:
         QWidget top;
         top.setObjectName("vision_roicontrols");
         auto *row = new QHBoxLayout(&top);
-        auto *drawing = new VXPropertyWidget(&top);
-        auto *inheriting = new VXPropertyWidget(&top);
+        auto *drawing = new DevicelessPages(&top);
+        auto *inheriting = new DevicelessPages(&top);
         const QString list = "StringList=\"nA#r1:Locate label / 1|nB#c1:Find holes / 2\"";
         drawing->setProperty(page(item("roi", "ROI", "ShapeType=all", list) + item("soi", "SOI", "ShapeType=all")
                                   + item("toi", "TOI", "")));

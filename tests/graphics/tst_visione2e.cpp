@@ -69,7 +69,9 @@ private slots:
         row->setContentsMargins(0, 0, 0, 0);
         auto *image = new VisionImageWidget(&top);
         image->setFixedSize(640, 480); // the 1280 x 960 picture at half size
+        // The ROI controls on a page of the test's, drawing on the image: no device.
         VXPropertyWidget page;
+        page.setDeviceless(true);
         page.setObjectName("nodeE2E");
         row->addWidget(image);
         row->addWidget(&page);

@@ -116,7 +116,7 @@ void TstDialogTitles::titleBar_data()
         return partsOf(d);
     }) << tr_("#IDS_Prepro");
     QTest::newRow("symbology") << Factory([keep] {
-        auto *item = new VXCodeItem(QPointer<VXDeviceCommand>(), QString(), true);
+        auto *item = new VXCodeItem(QPointer<VXDeviceCommand>(), QString(), true, nullptr);
         item->nameLabel()->setText(QStringLiteral("Code 128"));
         keep(item);
         auto *popup = qobject_cast<WPopupWidget *>(item->openPopup(QPoint(100, 100)));

@@ -1,3 +1,4 @@
+#include "devicelesspages.h"
 #include "vxcontrolbase.h"
 #include "vxcontrolcreator.h"
 #include "vxpropertywidget.h"
@@ -45,7 +46,7 @@ private slots:
         QVERIFY(hasTriggers && hasRef && hasLimit && hasHide && hasLevel && hasExpand);
         QVERIFY(!info->buttons.isEmpty());
 
-        VXPropertyWidget w;
+        DevicelessPages w;
         w.setProperty(info);
         w.setShowLevel(3);
         w.show();

@@ -1,3 +1,4 @@
+#include "devicelesspages.h"
 #include "vxcommoncontrols.h"
 #include "vxcontrolcreator.h"
 #include "vxpropertywidget.h"
@@ -109,9 +110,38 @@ private slots:
         VXControlsMnt::instance()->registerDefaultControls();
     }
 
+    void devicelessDeclaredAbove()
+    {
+        // Pages built with no device warn, unless their widget or one above it declares that
+        // they have none.
+        static QStringList warned;
+        warned.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &, const QString &message) {
+                if (message.startsWith(QLatin1String("page built without a device context:")))
+                    warned << message;
+            });
+        const char *xml = R"(<r><Pages><Page Id="P1" DisplayName="One">
+            <Group Id="G1"><Item Id="A" DisplayName="A" ControlType="Fake" Default="1"/></Group></Page></Pages></r>)";
+        {
+            VXPropertyWidget plain;
+            QVERIFY(!plain.isDeviceless());
+            plain.setProperty(pages(xml));
+        }
+        {
+            DevicelessPages outer;
+            auto *inner = new VXPropertyWidget(&outer);
+            QVERIFY(inner->isDeviceless());
+            inner->setProperty(pages(xml));
+            outer.setProperty(pages(xml));
+        }
+        qInstallMessageHandler(previous);
+        QCOMPARE(warned, QStringList{"page built without a device context: P1"});
+    }
+
     void treeNamesAndPane()
     {
-        VXPropertyWidget w;
+        DevicelessPages w;
         w.setObjectName("PW");
         w.setProperty(pages(R"(<r><Pages><Page Id="P1" DisplayName="One" MaxWidth="600">
             <Group Id="G1" DisplayName="Title"><Item Id="A" DisplayName="A" ControlType="Fake" Default="1"/>
@@ -138,7 +168,7 @@ private slots:
         QVERIFY(!ctx.line); // the last group's line is taken away
         QCOMPARE(w.minimumSizeHint(), QSize(50, 50));
 
-        VXPropertyWidget wide;
+        DevicelessPages wide;
         wide.setMaxPageWidth(800);
         wide.setTabBarAutoHide(false);
         wide.setProperty(pages(R"(<r><Pages><Page Id="P1" MaxWidth="600"><Group><Item Id="A" ControlType="Fake"/></Group></Page></Pages></r>)"));
@@ -151,11 +181,11 @@ private slots:
         const QByteArray xml = R"(<r><Pages><Page Id="P"><Group Id="G" DisplayName="T">
             <Item Id="A" ControlType="Fake"/><Item Id="B" ControlType="Fake"/></Group>
             <Group Id="Empty" DisplayName="Nothing shown"><Item Id="H" ControlType="Fake" Visible="0"/></Group></Page></Pages></r>)";
-        VXPropertyWidget w;
+        DevicelessPages w;
         w.setProperty(pages(xml));
         QCOMPARE(w.pageContentHeight("P"), 138);
         QCOMPARE(w.pageContentHeight(), 138);
-        VXPropertyWidget e;
+        DevicelessPages e;
         e.setEmbedded(true);
         e.setProperty(pages(xml));
         QCOMPARE(e.pageContentHeight("P"), 124);
@@ -164,7 +194,7 @@ private slots:
 
     void tabsFollowVisibility()
     {
-        VXPropertyWidget w;
+        DevicelessPages w;
         QSignalSpy pageSpy(&w, &VXPropertyWidget::currentPageChanged);
         w.setProperty(pages(R"(<r><Pages>
             <Page Id="P1" DisplayName="1"><Group><Item Id="mode" ControlType="ComboBox" StringList="0:a|1:b" Default="0"/></Group></Page>
@@ -194,7 +224,7 @@ private slots:
         _tagVXPropertyParam mode;
         mode.value = "1";
         init["P1"][""].insert("mode", mode);
-        VXPropertyWidget later;
+        DevicelessPages later;
         later.show();
         later.setProperty(pages(R"(<r><Pages>
             <Page Id="P1" DisplayName="1"><Group><Item Id="mode" ControlType="ComboBox" StringList="0:a|1:b" Default="0"/></Group></Page>
@@ -220,7 +250,7 @@ private slots:
         // The page's own rules are in the studio's style sheet; what a record adds is the widget's.
         qApp->setStyleSheet(VXSettings::styleSheetText());
         const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
-        VXPropertyWidget w;
+        DevicelessPages w;
         w.setProperty(pages(R"(<r><Pages><Page Id="P">
             <Group Id="V" DisplayName="Vertical" Layout="vlayout" StyleSheet="color:red;|margin:1px;">
               <Item Id="V1" DisplayName="Named" ControlType="Fake" StyleSheet="|padding:2px;"/>
@@ -275,7 +305,7 @@ private slots:
 
     void triggersRebuildAndKeepValues()
     {
-        VXPropertyWidget w;
+        DevicelessPages w;
         QSignalSpy changed(&w, &VXPropertyWidget::valueChanged);
         QSignalSpy created(&w, &VXPropertyWidget::pageCreated);
         VXPropertyValue init;
@@ -327,7 +357,7 @@ private slots:
     void rebuildRowsInEachLayout()
     {
         QFETCH(QString, layout);
-        VXPropertyWidget w;
+        DevicelessPages w;
         w.setProperty(pages(QStringLiteral(R"(<r><Pages><Page Id="P">
             <Group Id="G" DisplayName="Title" Layout="%1">
               <Item Id="mode" DisplayName="Mode" ControlType="ComboBox" StringList="0:off|1:on" Default="0"/>
@@ -385,7 +415,7 @@ private slots:
 
     void storageRules()
     {
-        VXPropertyWidget w;
+        DevicelessPages w;
         w.setProperty(pages(R"(<r><Pages><Page Id="P"><Group Id="G">
             <Item Id="a" ControlType="Fake" Flags="unSTORE" Default="1"/><Item Id="b" ControlType="Panel"/>
             <Item Id="c" ControlType="Fake" Default="3" ReturnType="int" Flags="F"/></Group>
@@ -414,7 +444,7 @@ private slots:
     void triggerCycles()
     {
         QFETCH(QByteArray, items);
-        VXPropertyWidget w;
+        DevicelessPages w;
         w.setProperty(pages("<r><Pages><Page Id='P'><Group Id='G'>" + items + "</Group></Page></Pages></r>"));
         // Evaluating ends; a record met again counts as hidden, which the triggers here skip.
         w.isItemVisible(w.findControl("A")->item());
@@ -425,7 +455,7 @@ private slots:
 
     void refLimits()
     {
-        VXPropertyWidget w;
+        DevicelessPages w;
         w.setProperty(pages(R"(<r><Pages><Page Id="P"><Group Id="G">
             <Item Id="src" ControlType="Fake" Default="10"/>
             <Item Id="max" ControlType="Fake" Ref="maximum:src:unequal"/>
@@ -448,7 +478,7 @@ private slots:
     // their reference, controls on screen; the values of a page never shown are exported too.
     void pagesMadeWhenNeeded()
     {
-        VXPropertyWidget w;
+        DevicelessPages w;
         VXPropertyValue handed;
         _tagVXPropertyParam seven;
         seven.value = QStringLiteral("7");
@@ -493,7 +523,7 @@ private slots:
         QWidget top;
         auto *layout = new QVBoxLayout(&top);
         auto *line = new QLineEdit;
-        auto *w = new VXPropertyWidget;
+        auto *w = new DevicelessPages;
         layout->addWidget(line);
         layout->addWidget(w);
         VXPropertyValue handed;
@@ -519,7 +549,7 @@ private slots:
 
     void regionsAndImageView()
     {
-        VXPropertyWidget w;
+        DevicelessPages w;
         w.setObjectName("node7");
         RecordingHost first, second;
         w.setImageView(&first);
@@ -552,7 +582,7 @@ private slots:
 
     void customAndExtendEvents()
     {
-        VXPropertyWidget w;
+        DevicelessPages w;
         QStringList extended;
         VXPropertyWidget::setExtendHook([&](const QString &id, VXPropertyWidget *pw) {
             QCOMPARE(pw, &w);
@@ -572,7 +602,7 @@ private slots:
 
     void showLevelAndReplace()
     {
-        VXPropertyWidget w;
+        DevicelessPages w;
         const QByteArray xml = R"(<r><Pages><Page Id="P"><Group Id="G"><Item Id="a" ControlType="Fake"/>
             <Item Id="adv" DisplayName="Adv" ControlType="Fake" ShowLevel="3"/></Group></Page></Pages></r>)";
         w.setProperty(pages(xml));

@@ -2,6 +2,7 @@
 // row answers the dialogs it meets and checks the result, the dialogs, the toasts and what
 // the reader keeps. Then the list dialog itself: wrapping names, plain text, undo.
 #include "../common/barcodetest.h"
+#include "vxdevicecontext.h"
 #include "vxdevicescripts.h"
 #include "vxeditjournal.h"
 #include "vxeditsender.h"
@@ -163,7 +164,11 @@ void TstDoSaveChangedCmds::declinedAfterFailureSendsNoAction()
     bctest::registerControls();
     DeviceFixture device;
     QVERIFY(device.start(DeviceFixture::Tcp));
+    // The reader's page alone, with the reader's context as a host without a frame gives it.
+    VXDeviceContext context(VXDeviceContext::Editor::Barcode);
+    context.setConnector(device.connector());
     CommandPropertyWidget page;
+    VXPageDeviceLink::handTo(&page, &context);
     QVERIFY(page.initPages(QPointer<VXDeviceCommand>(device.command()), QStringLiteral("Page Prefix Suffix")));
     QVERIFY(changeOnDevice(device, {"BEPVOL", "", "2", "High", 0}));
     QVERIFY(device.script("BEPVOL", {"nak"}));
@@ -188,7 +193,11 @@ void TstDoSaveChangedCmds::clearAllDataFormatsOffline()
     VXDeviceCommand *model = device.command();
     const QString before = model->scripts().currentDataFormats();
     QVERIFY2(before.split('|', Qt::SkipEmptyParts).size() == 2, qPrintable(before));
+    // The reader's page alone, with the reader's context as a host without a frame gives it.
+    VXDeviceContext context(VXDeviceContext::Editor::Barcode);
+    context.setConnector(device.connector());
     CommandPropertyWidget page;
+    VXPageDeviceLink::handTo(&page, &context);
     QVERIFY(page.initPages(QPointer<VXDeviceCommand>(model), QStringLiteral("Page Prefix Suffix")));
     auto *formats = qobject_cast<VXDataFormat *>(page.findControl("DFMADD"));
     QVERIFY(formats);

@@ -229,8 +229,9 @@ void TstRfidControls::noReaderSendsNothing()
 {
     DeviceFixture device;
     QVERIFY(rfidtest::startReader(device));
-    // A page of the reader, but no frame edits it: the button does nothing.
+    // A page of the reader, but no frame edits it, so it has no device: the button does nothing.
     RfidPropertyWidget page;
+    page.setDeviceless(true);
     QVERIFY(page.initRfidPages(device.command(), "Page RFID Antenna.xml"));
     QVERIFY(!VXOpenFrames::frame<RFIDEditFrame>());
     QPushButton *b = rfidtest::buttonOf(&page, "URFAEQ");

@@ -7,6 +7,7 @@
 #include "rfidpropertywidget.h"
 #include "toolbuttonex.h"
 #include "vxcontrolbase.h"
+#include "vxdevicecontext.h"
 #include "vxpropertywidget.h"
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -196,7 +197,11 @@ void TstRfidInventory::refusedSyncStart()
 {
     DeviceFixture device;
     QVERIFY(rfidtest::startReader(device));
+    // The settings page alone, with the context its frame would hand it.
+    VXDeviceContext context(VXDeviceContext::Editor::Rfid);
+    context.setConnector(device.connector());
     RFIDSettingsWidget page;
+    VXPageDeviceLink::handTo(&page, &context);
     QVERIFY(page.init(device.connector()));
     QVERIFY(device.script("URFISY", {"nak", "nak"}));
     page.findChild<QSpinBox *>("spinBox_Syn")->setValue(700);
@@ -215,7 +220,11 @@ void TstRfidInventory::syncInventoryCountsEveryRead()
 {
     DeviceFixture device;
     QVERIFY(rfidtest::startReader(device));
+    // The settings page alone, with the context its frame would hand it.
+    VXDeviceContext context(VXDeviceContext::Editor::Rfid);
+    context.setConnector(device.connector());
     RFIDSettingsWidget page;
+    VXPageDeviceLink::handTo(&page, &context);
     QVERIFY(page.init(device.connector()));
     page.findChild<QSpinBox *>("spinBox_Syn")->setValue(1000);
     page.findChild<QPushButton *>("pushButton_Syn")->click();
@@ -236,7 +245,11 @@ void TstRfidInventory::syncWithoutEndRecordEnds()
     QVERIFY(rfidtest::startReader(device));
     QVERIFY(device.fake().control("no-end"));
     setRfid("syncEndWaitMs", 400);
+    // The settings page alone, with the context its frame would hand it.
+    VXDeviceContext context(VXDeviceContext::Editor::Rfid);
+    context.setConnector(device.connector());
     RFIDSettingsWidget page;
+    VXPageDeviceLink::handTo(&page, &context);
     QVERIFY(page.init(device.connector()));
     page.findChild<QSpinBox *>("spinBox_Syn")->setValue(500);
     QElapsedTimer clock;
@@ -254,7 +267,11 @@ void TstRfidInventory::asyncStopWaitsForQuiet()
     DeviceFixture device;
     QVERIFY(rfidtest::startReader(device));
     setRfid("asyncQuietMs", 300);
+    // The settings page alone, with the context its frame would hand it.
+    VXDeviceContext context(VXDeviceContext::Editor::Rfid);
+    context.setConnector(device.connector());
     RFIDSettingsWidget page;
+    VXPageDeviceLink::handTo(&page, &context);
     QVERIFY(page.init(device.connector()));
     page.findChild<QSpinBox *>("spinBox_Asyn")->setValue(0);
     QVERIFY(!page.stopButton()->isEnabled());
@@ -285,7 +302,11 @@ void TstRfidInventory::closingStopsTheReader()
 {
     DeviceFixture device;
     QVERIFY(rfidtest::startReader(device));
+    // The settings page alone, with the context its frame would hand it.
+    VXDeviceContext context(VXDeviceContext::Editor::Rfid);
+    context.setConnector(device.connector());
     RFIDSettingsWidget page;
+    VXPageDeviceLink::handTo(&page, &context);
     QVERIFY(page.init(device.connector()));
     page.findChild<QSpinBox *>("spinBox_Asyn")->setValue(0);
     page.findChild<QPushButton *>("pushButton_Asyn")->click();
@@ -305,14 +326,21 @@ void TstRfidInventory::pageGoneDuringJob()
     DeviceFixture device;
     QVERIFY(rfidtest::startReader(device));
     QVERIFY(device.script("URFISY", {"delay:500"}));
+    // The settings page alone, with the context its frame would hand it.
+    VXDeviceContext context(VXDeviceContext::Editor::Rfid);
+    context.setConnector(device.connector());
     auto *page = new RFIDSettingsWidget;
+    VXPageDeviceLink::handTo(page, &context);
     QVERIFY(page->init(device.connector()));
     page->findChild<QSpinBox *>("spinBox_Syn")->setValue(300);
     page->findChild<QPushButton *>("pushButton_Syn")->click();
     delete page;
     // The job ends by itself and its answer finds no page; the thread takes the next job.
     QTest::qWait(900);
+    VXDeviceContext nextContext(VXDeviceContext::Editor::Rfid);
+    nextContext.setConnector(device.connector());
     RFIDSettingsWidget next;
+    VXPageDeviceLink::handTo(&next, &nextContext);
     QVERIFY(next.init(device.connector()));
     next.findChild<QSpinBox *>("spinBox_Syn")->setValue(300);
     next.findChild<QPushButton *>("pushButton_Syn")->click();

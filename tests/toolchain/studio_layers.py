@@ -432,6 +432,18 @@ def check_frame_lookups(paths):
 # it afterwards, by the code that made it, is one the next caller forgets. What a class hands
 # itself (this) and the kit's own forwarding (host) pass.
 HAND_DOWN = re.compile(r'\bhandTo\s*\(\s*(&\s*\w+|\w*(?:dlg|Dlg|dialog|Dialog)\w*)\s*,')
+# Any object the same function made just before, by name: a panel handed its link after `new`
+# is built without it when someone makes it elsewhere.
+HAND_TO_NAME = re.compile(r'\bhandTo\s*\(\s*(\w+)(?:\.get\(\))?\s*,')
+# The functions of a file end at a closing brace in the first column.
+FUNCTION_END = re.compile(r'^\}', re.M)
+
+
+def made_before(code, name, at):
+    """Whether the function around offset at makes name with new (or make_unique) before it."""
+    ends = [m.end() for m in FUNCTION_END.finditer(code, 0, at)]
+    body = code[ends[-1] if ends else 0:at]
+    return re.search(r'\b' + re.escape(name) + r'\s*(?:=\s*|\(\s*|\{\s*)(?:new\b|std::make_unique\b)', body)
 
 
 def check_hand_downs(paths):
@@ -441,10 +453,14 @@ def check_hand_downs(paths):
             continue
         with open(path, encoding='utf-8', errors='replace') as f:
             code = re.sub(r'//[^\n]*', '', f.read())
-        for m in HAND_DOWN.finditer(code):
-            number = code.count('\n', 0, m.start()) + 1
-            problems.append(f'{path}:{number}: hands a device link to {m.group(1).replace(" ", "")} after '
-                            f'making it; give it to the dialog\'s constructor (VXPageDialog)')
+        found = {m.start(): m.group(1).replace(' ', '') for m in HAND_DOWN.finditer(code)}
+        for m in HAND_TO_NAME.finditer(code):
+            if m.start() not in found and made_before(code, m.group(1), m.start()):
+                found[m.start()] = m.group(1)
+        for at, name in sorted(found.items()):
+            number = code.count('\n', 0, at) + 1
+            problems.append(f'{path}:{number}: hands a device link to {name} after making it; give it '
+                            f'to its constructor (VXPageDialog, or a link parameter)')
     return problems
 
 
@@ -669,9 +685,10 @@ def self_test_lookups(fixture):
     if len(found) != 1 or 'FixPanel' not in found[0]:
         problems.append(f'fixture: expected FixPanel as the one widget singleton, got {found}')
     found = check_hand_downs(files)
-    expected = [os.path.join(fixture, 'handdown.cpp') + f':{n}:' for n in (8, 11)]
-    if len(found) != 2 or not all(p.startswith(e) for p, e in zip(found, expected)):
-        problems.append(f'fixture: expected hand-downs at handdown.cpp:8 and :11, got {found}')
+    lines = (8, 11, 18, 20)
+    expected = [os.path.join(fixture, 'handdown.cpp') + f':{n}:' for n in lines]
+    if len(found) != len(lines) or not all(p.startswith(e) for p, e in zip(found, expected)):
+        problems.append(f'fixture: expected hand-downs at handdown.cpp:{lines}, got {found}')
     return problems
 
 

@@ -440,10 +440,12 @@ void TestTrainingEndToEnd::ocrTemplatesFromTheModelTool()
     QCOMPARE(pickers.size(), 1);
     const QString pickerId = pickers.first()->id;
     VXPropertyWidget page;
-    // A node panel's page: it finds the camera through the run view's services.
+    // A node panel's page: it finds the camera through the run view's services, and holds the
+    // frame's device context as the node panel does.
     auto *view = main.findChild<VisionEditFrame *>();
     QVERIFY(view);
     VisionFrameServices::handTo(&page, view->services());
+    VXPageDeviceLink::handTo(&page, VXDeviceContext::of(view));
     page.setProperty(ocr);
     page.show();
     auto *control = qobject_cast<VXZqKitModel *>(page.findControl(pickerId));

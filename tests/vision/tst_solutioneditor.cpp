@@ -5,6 +5,7 @@
 #include "addnodeitem.h"
 #include "addwfdlg.h"
 #include "addwfnodedlg.h"
+#include "vxdevicecontext.h"
 #include "vxdevicepages.h"
 #include "vxscreenaudit.h"
 #include "propertysettingpanel.h"
@@ -597,7 +598,9 @@ private slots:
         QFETCH(bool, on);
         DeviceFixture camera;
         QVERIFY(camera.startCamera(DeviceFixture::Offline));
+        visiontest::CameraContext context(camera.connector());
         OutputConfig page;
+        VXPageDeviceLink::handTo(&page, &context);
         QVERIFY(page.setDevice(camera.connector()));
         auto *item = qobject_cast<CommonOutputSetting *>(page.item("SolutionOutputs"));
         QVERIFY(item);
@@ -878,7 +881,10 @@ private slots:
             = camera.command()->pages().loadToolPages("SolutionOutputs", &values);
         QVERIFY(pages);
         pages->buttons = ids;
-        auto *panel = new PropertySettingPanel;
+        // The panel a node page opens, with the camera's context as its page hands it.
+        VXDeviceContext context(VXDeviceContext::Editor::Vision);
+        context.setConnector(camera.connector());
+        auto *panel = new PropertySettingPanel(&context);
         VXToolNode node;
         node.method = "zqBlobMeter";
         node.uuid = "n4";
@@ -900,7 +906,10 @@ private slots:
         _tagVXPropertyInfo *pages
             = camera.command()->pages().loadToolPages("SolutionOutputs", &values);
         pages->buttons = QStringList{"ID_TEST_ONCE", "ID_TEST"};
-        QPointer<PropertySettingPanel> panel = new PropertySettingPanel;
+        // The panel a node page opens, with the camera's context as its page hands it.
+        VXDeviceContext context(VXDeviceContext::Editor::Vision);
+        context.setConnector(camera.connector());
+        QPointer<PropertySettingPanel> panel = new PropertySettingPanel(&context);
         VXToolNode node;
         node.uuid = "n4";
         node.displayName = "Blob meter";
@@ -940,7 +949,7 @@ private slots:
 
         // Cancel never carries values.
         log.clear();
-        auto *second = new PropertySettingPanel;
+        auto *second = new PropertySettingPanel(&context);
         connect(second, &PropertySettingPanel::operationChanged, this,
                 [&](SOLOperation op, const VXToolNode &, const VXPropertyValue &v) { log << QStringLiteral("%1:%2").arg(int(op)).arg(v.size()); });
         second->findChild<QPushButton *>("ID_CLOSE")->click();

@@ -8,6 +8,8 @@
 #include "addwfnodedlg.h"
 #include "devicefixture.h"
 #include "propertysettingpanel.h"
+#include "vxdevicecommand.h"
+#include "vxdevicecontext.h"
 #include "vxpropertyinfo.h"
 #include "vxdeviceresource.h"
 #include "importresdlg.h"
@@ -56,7 +58,9 @@ private slots:
 
     void editorChanged()
     {
+        visiontest::CameraContext context(m_camera.connector());
         SolutionEditFrame editor;
+        VXPageDeviceLink::handTo(&editor, &context);
         editor.resize(434, 650);
         QVERIFY(editor.setDevice(m_camera.connector()));
         editor.show();
@@ -75,7 +79,9 @@ private slots:
     // its title bar, the close glyph among it, reads as over any other window.
     void newWorkflowFromTheEditor()
     {
+        visiontest::CameraContext context(m_camera.connector());
         SolutionEditFrame editor;
+        VXPageDeviceLink::handTo(&editor, &context);
         editor.resize(434, 650);
         QVERIFY(editor.setDevice(m_camera.connector()));
         editor.show();
@@ -136,7 +142,9 @@ private slots:
 
     void outputStep()
     {
+        visiontest::CameraContext context(m_camera.connector());
         OutputConfig page;
+        VXPageDeviceLink::handTo(&page, &context);
         QVERIFY(page.setDevice(m_camera.connector()));
         QVERIFY(page.fromXml("<Outputs><Config Id=\"SolutionOutputs\" Enable=\"1\"/></Outputs>", {}));
         page.resize(434, 420);
@@ -244,7 +252,10 @@ private slots:
         _tagVXPropertyInfo *pages = tools->loadToolProperty("zqAIBD");
         QVERIFY(pages);
         pages->buttons = QStringList{"ID_TEST_ONCE", "ID_TEST"};
-        auto *panel = new PropertySettingPanel;
+        // The panel a node page opens, with the camera's context as its page hands it.
+        VXDeviceContext context(VXDeviceContext::Editor::Vision);
+        context.setConnector(camera.connector());
+        auto *panel = new PropertySettingPanel(&context);
         VXToolNode node;
         node.uuid = "n1";
         node.method = "zqAIBD";
@@ -268,7 +279,9 @@ private slots:
         DeviceFixture camera;
         QVERIFY(camera.startCamera(DeviceFixture::Tcp, {"--solutions", visiontest::sampleFolder() + "/solutions",
                                                         "--garbled-solution", "text"}));
+        visiontest::CameraContext context(camera.connector());
         SolutionEditFrame editor;
+        VXPageDeviceLink::handTo(&editor, &context);
         editor.resize(434, 650);
         QVERIFY(editor.setDevice(camera.connector()));
         editor.show();

@@ -184,7 +184,9 @@ private slots:
 
     void resultDisplay()
     {
+        visiontest::CameraContext context(m_camera.connector());
         SolutionEditFrame editor;
+        VXPageDeviceLink::handTo(&editor, &context);
         QVERIFY(editor.setDevice(m_camera.connector()));
         ResultDisplayDlg dlg;
         dlg.setSolution(m_camera.connector(), editor.workflows(), {});

@@ -1,5 +1,6 @@
 // The focus control and its dialog against the fake camera over loopback TCP: the range a
 // page item gives, the polling run and its answers, point focus, the poll limit, closing.
+#include "devicelesspages.h"
 #include "../common/modalanswers.h"
 #include "autofocusdlg.h"
 #include "devicecontrolstest.h"
@@ -65,7 +66,7 @@ private slots:
         QFETCH(int, minimum);
         QFETCH(int, maximum);
         QFETCH(int, step);
-        VXPropertyWidget w;
+        DevicelessPages w;
         w.setProperty(dctest::page(dctest::item("FOCUS", "ZqAutoFocus", attributes)));
         auto *c = qobject_cast<VXZqAutoFocus *>(w.findControl("FOCUS"));
         QVERIFY(c && c->spinBox());
@@ -78,7 +79,7 @@ private slots:
 
     void valueForms()
     {
-        VXPropertyWidget w;
+        DevicelessPages w;
         w.setProperty(dctest::page(dctest::item("FOCUS", "ZqAutoFocus", "Limit=\"100-1000\" Default=\"300\"")));
         VXControlBase *c = w.findControl("FOCUS");
         QCOMPARE(c->value().toString(), QString("300"));
@@ -115,7 +116,7 @@ private slots:
         DeviceFixture &d = *m_device;
         dctest::CurrentDevice current(d.connector());
         QVERIFY(d.fake().control("focus 2 640"));
-        VXPropertyWidget w;
+        DevicelessPages w;
         current.handTo(&w);
         w.setProperty(dctest::page(dctest::item("FOCUS", "ZqAutoFocus", "Limit=\"0-1000\" Default=\"100\"")));
         auto *c = qobject_cast<VXZqAutoFocus *>(w.findControl("FOCUS"));

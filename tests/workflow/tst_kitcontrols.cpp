@@ -4,6 +4,7 @@
 // is not one), the length limit and paste of the script editor, and picking a template from
 // the fake camera's template manager.
 
+#include "devicelesspages.h"
 #include "cameraservicestest.h"
 #include "devicefixture.h"
 #include "kitpagetest.h"
@@ -126,7 +127,7 @@ private slots:
 
     void checkBoxSingleSwitch()
     {
-        VXPropertyWidget w;
+        DevicelessPages w;
         auto *c = build<VXZqKitCheckBox>(w, item("c", "ZqKitCheckBox", "Default=\"0\""));
         QCOMPARE(boxTexts(c), QStringList{"IDC_CheckBox="});
         QCOMPARE(c->value(), QVariant("0"));
@@ -176,7 +177,7 @@ private slots:
         QFETCH(QList<QPoint>, cells);
         QFETCH(QString, value);
         QFETCH(QString, text);
-        VXPropertyWidget w;
+        DevicelessPages w;
         auto *c = build<VXZqKitCheckBox>(w, item("c", "ZqKitCheckBox", attrs, body));
         QCOMPARE(boxTexts(c), boxes);
         for (int i = 0; i < cells.size(); ++i) {
@@ -200,7 +201,7 @@ private slots:
         QCOMPARE(bare.value(), QVariant(QString()));
         QVERIFY(!bare.text().isValid());
 
-        VXPropertyWidget w;
+        DevicelessPages w;
         w.show();
         auto *c = build<VXZqKitBenchMarkToggle>(w, item("c", "ZqKitBenchMarkToggle", "StringList=\"0:Off|1:On\" Default=\"0\""));
         QCOMPARE(c->toggle()->width(), 56);
@@ -243,7 +244,7 @@ private slots:
         QFETCH(QString, attrs);
         QFETCH(QList<int>, spins);
         QFETCH(QString, value);
-        VXPropertyWidget w;
+        DevicelessPages w;
         auto *c = build<VXZqRectangleBox>(w, item("c", "ZqRectangleBox", attrs));
         QCOMPARE(spinValues(c), spins);
         QCOMPARE(c->value(), QVariant(value));
@@ -251,7 +252,7 @@ private slots:
 
     void rectangleBoxEdits()
     {
-        VXPropertyWidget w;
+        DevicelessPages w;
         auto *c = build<VXZqRectangleBox>(w, item("c", "ZqRectangleBox", "Step=\"5\" Minimum=\"0,0,0,0\" Default=\"10,20,300,400\""));
         QSignalSpy changed(&w, &VXPropertyWidget::valueChanged);
         auto *right = static_cast<QSpinBox *>(c->bottomRight()->spinX());
@@ -283,14 +284,14 @@ private slots:
         QFETCH(QString, attrs);
         QFETCH(QString, body);
         QFETCH(int, limit);
-        VXPropertyWidget w;
+        DevicelessPages w;
         auto *c = build<VXZqScriptEdit>(w, item("c", "ZqScriptEdit", attrs, body));
         QCOMPARE(c->lengthLimit(), limit);
     }
 
     void scriptEditing()
     {
-        VXPropertyWidget w;
+        DevicelessPages w;
         w.show();
         auto *c = build<VXZqScriptEdit>(w, item("c", "ZqScriptEdit", "Maximum=\"5\" EmptyTip=\"Type here\" Default=\"abcd\""));
         TextEditEx *e = c->editor();
@@ -331,7 +332,7 @@ private slots:
 
     void scriptReadOnly()
     {
-        VXPropertyWidget w;
+        DevicelessPages w;
         w.setProperty(page(item("t", "ZqScriptEdit", "ReadOnly=\"true\"") + item("o", "ZqScriptEdit", "ReadOnly=\"1\"")));
         QVERIFY(!qobject_cast<VXZqScriptEdit *>(w.findControl("t"))->editor()->isReadOnly());
         QVERIFY(qobject_cast<VXZqScriptEdit *>(w.findControl("o"))->editor()->isReadOnly());
@@ -375,7 +376,7 @@ private slots:
         QFETCH(QVariant, value);
         QFETCH(QVariant, text);
         QFETCH(int, align);
-        VXPropertyWidget w;
+        DevicelessPages w;
         auto *c = build<VXZqKitButtonGroup>(w, item("c", "ZqKitButtonGroup", attrs));
         QStringList made;
         for (QPushButton *b : c->buttons())
@@ -390,7 +391,7 @@ private slots:
 
     void buttonGroupClicks()
     {
-        VXPropertyWidget w;
+        DevicelessPages w;
         auto *c = build<VXZqKitButtonGroup>(w, item("c", "ZqKitButtonGroup", "StringList=\"1:Small|2:Large\" ItemWidth=\"70\" Spacing=\"0\""));
         QCOMPARE(c->buttons().first()->width(), 70);
         QCOMPARE(static_cast<QGridLayout *>(c->widget()->layout())->horizontalSpacing(), 0);
@@ -419,7 +420,7 @@ private slots:
     void templateWithoutDevice()
     {
         wftest::CameraServices noCamera(nullptr);
-        VXPropertyWidget w;
+        DevicelessPages w;
         noCamera.handTo(&w);
         const QString json = "{\"group_uuid\":\"G\",\"name\":\"T1\",\"op\":\"zqMatch\",\"path\":\"/p/t1\",\"uuid\":\"t1\"}";
         auto *c = build<VXZqKitTmpl>(w, item("c", "ZqKitTmpl", QString("moType=\"zqMatch\" Default=\"%1\"").arg(json.toHtmlEscaped())));
@@ -448,7 +449,7 @@ private slots:
         QVERIFY(camera.startCamera(DeviceFixture::Tcp, {"--resources", dir.filePath("resources.json")}));
         QPointer<VXDeviceConnector> connector = camera.connector();
         wftest::CameraServices current(connector);
-        VXPropertyWidget w;
+        DevicelessPages w;
         current.handTo(&w);
         auto *c = build<VXZqKitTmpl>(w, item("c", "ZqKitTmpl", "moType=\"zqMatch\""));
         VisionFrameServices::handTo(&w, nullptr);
@@ -521,9 +522,9 @@ private slots:
         top.setObjectName("workflow_kitcontrols");
         current.handTo(&top);
         auto *row = new QHBoxLayout(&top);
-        auto *toolPage = new VXPropertyWidget(&top);
+        auto *toolPage = new DevicelessPages(&top);
         toolPage->setProperty(tool);
-        auto *others = new VXPropertyWidget(&top);
+        auto *others = new DevicelessPages(&top);
         others->setProperty(page(item("Flag", "ZqKitCheckBox", "Default=\"1\"")
                                  + item("Typed value", "ZqKitLocatorContext", "", "<zqKitInputs><Param Id=\"type_enum\">FIXED</Param></zqKitInputs>")
                                  + item("Switch", "ZqKitBenchMarkToggle", "StringList=\"0:Off|1:On\" Default=\"1\"")

@@ -3,6 +3,7 @@
 // reloading stored bindings (a renamed node shows its new name, a literal with ":" comes
 // back whole, a vanished output is dropped), and nested entries' dotted ids.
 
+#include "devicelesspages.h"
 #include "kitpagetest.h"
 #include "vxcontrolcreator.h"
 #include "vxpropertywidget.h"
@@ -76,7 +77,7 @@ private slots:
     {
         for (const char *key : {"ZqKitInputEdit", "ZqKitLocatorContext"}) {
             QVERIFY(VXControlCreator::instance()->contains(key));
-            VXPropertyWidget w;
+            DevicelessPages w;
             QVERIFY(build(w, "DEPENDENCY", candidates(), QString(), QVariant(), key));
         }
     }
@@ -105,7 +106,7 @@ private slots:
         QFETCH(QStringList, entries);
         QFETCH(bool, buttonShown);
         QFETCH(bool, buttonEnabled);
-        VXPropertyWidget w;
+        DevicelessPages w;
         VXZqKitEdit *c = build(w, mode, candidates(), limit);
         QVERIFY(c);
         QCOMPARE(menuTexts(c->inputEdit()), entries);
@@ -134,7 +135,7 @@ private slots:
         it->attributes.insert("zqKitInputs", QVariantMap{{"type", type}, {"type_enum", QString()}});
         it->setElementValue("StringList", candidates());
         it->value = it->defaultValue = QString("ZQ_INPUT_IMAGE:Camera image");
-        VXPropertyWidget w;
+        DevicelessPages w;
         w.setProperty(info);
         auto *c = qobject_cast<VXZqKitEdit *>(w.findControl("in"));
         QVERIFY(c);
@@ -148,7 +149,7 @@ private slots:
 
     void dependencyWithoutCandidates()
     {
-        VXPropertyWidget w;
+        DevicelessPages w;
         VXZqKitEdit *c = build(w, "DEPENDENCY", {});
         QVERIFY(c->inputEdit()->button()->isEnabled());
         QVERIFY(c->inputEdit()->button()->inputMenu()->actions().isEmpty());
@@ -158,7 +159,7 @@ private slots:
     // The mode can also come as a page file's child element.
     void modeFromElement()
     {
-        VXPropertyWidget w;
+        DevicelessPages w;
         _tagVXPropertyInfo *info = page(item("in", "ZqKitInputEdit", "StringList=\"ZQ_INPUT_IMAGE:Cam\"",
                                              "<zqKitInputs><Param Id=\"type_enum\">DEPENDENCY NULL</Param></zqKitInputs>"));
         w.setProperty(info);
@@ -185,7 +186,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, value);
         QFETCH(bool, editable);
-        VXPropertyWidget w;
+        DevicelessPages w;
         w.show();
         VXZqKitEdit *c = build(w, "DEPENDENCY NULL FIXED", candidates());
         QSignalSpy changed(&w, &VXPropertyWidget::valueChanged);
@@ -234,7 +235,7 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(QString, shown);
         QFETCH(QVariant, value);
-        VXPropertyWidget w;
+        DevicelessPages w;
         VXZqKitEdit *c = build(w, "DEPENDENCY NULL FIXED", candidates("5 Find"), QString(), stored);
         QCOMPARE(c->inputEdit()->lineEdit()->text(), shown);
         QCOMPARE(c->value(), value);
@@ -247,7 +248,7 @@ private slots:
     // A binding the Limit no longer allows is gone from the menu and dropped on load.
     void limitDropsStoredBinding()
     {
-        VXPropertyWidget w;
+        DevicelessPages w;
         VXZqKitEdit *c = build(w, "DEPENDENCY", candidates(), "ZQ", "nA1b2C3d#ctx:2 Locate.Locator");
         QCOMPARE(menuTexts(c->inputEdit()), QStringList{});
         QVERIFY(!c->value().isValid());

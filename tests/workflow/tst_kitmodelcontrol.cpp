@@ -1,6 +1,7 @@
 // The model picker: template archives in memory (made by Python's zipfile and by zip, read
 // back by both), the "temp.json" split, the buttons it offers, its value, and the OCR
 // template cycle against the fake camera over loopback TCP with a test annotation hook.
+#include "devicelesspages.h"
 #include "../common/modalanswers.h"
 #include "../common/modelpickanswer.h"
 #include "devicecontrolstest.h"
@@ -260,7 +261,7 @@ open("temp.json", "wb").write(t)
         OcrAnnotationHook::set(hook ? [](const QByteArray &, const QByteArray &) { return OcrAnnotationHook::Result(); }
                                     : OcrAnnotationHook::Function());
         std::unique_ptr<dctest::CurrentDevice> current(device ? new dctest::CurrentDevice(m_device->connector()) : nullptr);
-        VXPropertyWidget w;
+        DevicelessPages w;
         if (current)
             current->handTo(&w);
         w.setProperty(dctest::page(dctest::item("MODEL", "ZqKitModel", QString(), params)));
@@ -276,7 +277,7 @@ open("temp.json", "wb").write(t)
 
     void valueForms()
     {
-        VXPropertyWidget w;
+        DevicelessPages w;
         w.setProperty(dctest::page(dctest::item("MODEL", "ZqKitModel", QString(), "moType=zqOCR")));
         auto *c = qobject_cast<VXZqKitModel *>(w.findControl("MODEL"));
         QCOMPARE(c->value().toString(), QString());
@@ -302,7 +303,7 @@ open("temp.json", "wb").write(t)
     {
         DeviceFixture &d = *m_device;
         dctest::CurrentDevice current(d.connector());
-        VXPropertyWidget w;
+        DevicelessPages w;
         current.handTo(&w);
         w.setProperty(dctest::page(dctest::item("MODEL", "ZqKitModel", QString(), "moType=zqRDConfig-user_templates")));
         auto *c = qobject_cast<VXZqKitModel *>(w.findControl("MODEL"));
@@ -356,7 +357,7 @@ open("temp.json", "wb").write(t)
             r.data = annotated;
             return r;
         });
-        auto *w = new VXPropertyWidget;
+        auto *w = new DevicelessPages;
         current.handTo(w);
         w->setProperty(dctest::page(dctest::item("MODEL", "ZqKitModel",
             R"(Default="{&quot;uuid&quot;:&quot;m1&quot;,&quot;name&quot;:&quot;Digits&quot;,&quot;path&quot;:&quot;/userdata/models/mg1/m1&quot;,&quot;op&quot;:&quot;zqRDConfig-user_templates&quot;,&quot;group_uuid&quot;:&quot;mg1&quot;}")",
@@ -426,7 +427,7 @@ open("temp.json", "wb").write(t)
         });
         const QString path = archive == "-" ? archive : m_dir.filePath(archive);
         QVERIFY(d.fake().control(QString("runtpl %1").arg(path).toUtf8()));
-        VXPropertyWidget w;
+        DevicelessPages w;
         current.handTo(&w);
         w.setProperty(dctest::page(dctest::item("MODEL", "ZqKitModel", QString(), "moType=zqRDConfig-user_templates")));
         auto *c = qobject_cast<VXZqKitModel *>(w.findControl("MODEL"));
@@ -504,7 +505,7 @@ open("temp.json", "wb").write(t)
             r.data = TempJson;
             return r;
         });
-        VXPropertyWidget w;
+        DevicelessPages w;
         current.handTo(&w);
         w.setProperty(ocr);
         auto *c = qobject_cast<VXZqKitModel *>(w.findControl(pickers.first()->id));

@@ -1,5 +1,6 @@
 // The pre-processing setting: reading and display of the setting string, the device's
 // offer, the chain editor's rows and buttons, the page control against the fake reader.
+#include "devicelesspages.h"
 #include "devicecontrolstest.h"
 #include "preimagemethodtable.h"
 #include "preimagesetting.h"
@@ -277,7 +278,7 @@ private slots:
             QString("Limit=\"%1\" Default=\"%2\"").arg(Limit, fill("0ZI4ZS2ZF2AC", 3)));
         {
             // No device: nothing to edit with.
-            VXPropertyWidget w;
+            DevicelessPages w;
             w.setProperty(dctest::page(items));
             VXControlBase *c = w.findControl("IPPSET");
             QVERIFY(!c || !c->widget());
@@ -286,7 +287,7 @@ private slots:
         QWidget top;
         top.setObjectName("preImagePage");
         auto *v = new QVBoxLayout(&top);
-        auto *w = new VXPropertyWidget(&top);
+        auto *w = new DevicelessPages(&top);
         current.handTo(w);
         v->addWidget(w);
         w->setProperty(dctest::page(items));

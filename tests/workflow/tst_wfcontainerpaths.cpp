@@ -33,7 +33,9 @@ private slots:
 
     void editorsOpenFromTheNodePage()
     {
+        visiontest::CameraContext context(m_camera.connector());
         SolutionEditFrame editor;
+        VXPageDeviceLink::handTo(&editor, &context);
         editor.resize(434, 650);
         QVERIFY(editor.setDevice(m_camera.connector()));
         editor.show();

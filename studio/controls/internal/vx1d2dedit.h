@@ -15,13 +15,17 @@
 #include <QPointer>
 
 class VXDeviceCommand;
+class VXPageDeviceLink;
 class VXPropertyWidget;
 
 class STUDIO_CONTROLS_TEST_EXPORT VXCodeItem : public QWidget
 {
     Q_OBJECT
 public:
-    VXCodeItem(QPointer<VXDeviceCommand> command, const QString &pageFile, bool clickable, QWidget *parent = nullptr);
+    // link: the device of the list the cell is in (not owned); its popup's page works on it.
+    // The cell waits on a shelf of its own, out of the list's way up, so it holds it itself.
+    VXCodeItem(QPointer<VXDeviceCommand> command, const QString &pageFile, bool clickable, VXPageDeviceLink *link,
+               QWidget *parent = nullptr);
     void setValues(const VXPropertyValue &values);
     const VXPropertyValue &values() const { return m_values; }
     // The box and the name label are made when first asked for: the list draws the cell from
@@ -77,7 +81,8 @@ class STUDIO_CONTROLS_TEST_EXPORT VXCodePopupWidget : public WPopupWidget
 {
     Q_OBJECT
 public:
-    explicit VXCodePopupWidget(VXCodeItem *owner);
+    // A window of its own: link is the device of its page, the cell's (not owned).
+    VXCodePopupWidget(VXCodeItem *owner, VXPageDeviceLink *link);
     ~VXCodePopupWidget() override;
     VXPropertyWidget *propertyWidget() const { return m_property; }
     QSize sizeHint() const override { return QSize(200, 100); }

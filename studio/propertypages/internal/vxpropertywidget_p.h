@@ -27,6 +27,7 @@ struct VXPropertyWidget::Private
     bool labelVisible = true;
     bool changedTips = false;
     bool compactMargins = false;
+    bool deviceless = false;
     bool embedded = false;
     int showLevel = 1;
     _tagVXPropertyInfo *info = nullptr;

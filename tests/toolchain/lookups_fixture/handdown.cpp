@@ -11,3 +11,17 @@ void openLocal(FixLink *link)
     FixLink::handTo(dlgOnHeap, link);
     FixHanded::handTo(host, FixLink::staticMetaObject, link);
 }
+
+void openPanel(FixLink *link)
+{
+    auto *panel = new FixPanel;
+    FixLink::handTo(panel, link);
+    auto owned = std::make_unique<FixPanel>();
+    FixServices::handTo(owned.get(), services);
+}
+
+// An object handed in, made by another function, is no hand-down after making it.
+void placePanel(FixPanel *panel, FixLink *link)
+{
+    FixLink::handTo(panel, link);
+}
