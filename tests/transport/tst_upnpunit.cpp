@@ -132,12 +132,12 @@ int ownDiscoveryPort()
             && ::getsockname(fd, reinterpret_cast<sockaddr *>(&a), &size) == 0;
         ::close(fd);
         const int port = bound ? ntohs(a.sin_port) : 0;
-        if (port == 0 || port + 59 > 65535)
+        if (port == 0 || port + 61 > 65535)
             continue;
         PortHolder probe;
         probe.hold(port);
         probe.hold(port + 1);
-        for (int p = port + 3; p <= port + 59; p += 2)
+        for (int p = port + 3; p <= port + 61; p += 2)
             probe.hold(p);
         if (probe.fds.size() == 31)
             return port;
