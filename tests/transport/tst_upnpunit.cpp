@@ -139,7 +139,7 @@ int ownDiscoveryPort()
         probe.hold(port + 1);
         for (int p = port + 3; p <= port + 61; p += 2)
             probe.hold(p);
-        if (probe.fds.size() == 31)
+        if (probe.fds.size() == 32)
             return port;
     }
     return 0;
