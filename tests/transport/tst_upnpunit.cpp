@@ -119,7 +119,8 @@ struct PortHolder
 };
 
 // A request port of the test's own, VX_DISCOVERY_PORT: one the kernel found free, with the
-// answer ports the test holds or expects (one and three above it) free as well.
+// answer ports the test holds or expects (one above it, and every second from three above)
+// free as well, so that a socket another program already has there cannot spoil a count.
 int ownDiscoveryPort()
 {
     for (int attempt = 0; attempt < 50; ++attempt) {
@@ -131,12 +132,14 @@ int ownDiscoveryPort()
             && ::getsockname(fd, reinterpret_cast<sockaddr *>(&a), &size) == 0;
         ::close(fd);
         const int port = bound ? ntohs(a.sin_port) : 0;
-        if (port == 0 || port + 59 > 65535)
+        if (port == 0 || port + 61 > 65535)
             continue;
         PortHolder probe;
-        for (int p : { port, port + 1, port + 3 })
+        probe.hold(port);
+        probe.hold(port + 1);
+        for (int p = port + 3; p <= port + 61; p += 2)
             probe.hold(p);
-        if (probe.fds.size() == 3)
+        if (probe.fds.size() == 32)
             return port;
     }
     return 0;
@@ -421,14 +424,36 @@ private slots:
 
         // periodic scans, then none
         m_fake.clearEvents();
+        QElapsedTimer running;
+        running.start();
         QCOMPARE(vxds_UPnPControl(150, 0, 0), 150);
         QTest::qWait(700);
         QCOMPARE(vxds_UPnPControl(0, 0, 0), 0);
-        QTest::qWait(100);
-        const int periodic = m_fake.events("request").size();
-        QVERIFY2(periodic >= 3 && periodic <= 6, QByteArray::number(periodic));
+        // A busy machine stretches the wait: the scans are counted against the time they ran.
+        const qint64 ran = running.elapsed();
+        // A request nobody answers, sent after the stop by the same thread on the same
+        // socket: the fake sees every scan sent before it first, however late it reports.
+        QCOMPARE(sendNetSettings(networkRequest("S9", "00:00:00:00:00:09", "127.0.0.29")), 1);
+        auto scansAround = [this](bool afterMarker) {
+            int n = 0;
+            bool marked = false;
+            for (const QJsonObject &e : m_fake.events("request")) {
+                if (e.value("cmd") == "1010")
+                    marked = true;
+                else if (marked == afterMarker)
+                    ++n;
+            }
+            return n;
+        };
+        QVERIFY(m_fake.waitFor([](const QJsonObject &e) {
+            return e.value("event") == "request" && e.value("cmd") == "1010";
+        }));
+        const int periodic = scansAround(false);
+        QVERIFY2(periodic >= 3 && periodic <= 6 + int((ran - 700) / 150),
+            QByteArray::number(periodic) + " in " + QByteArray::number(ran) + " ms");
         QTest::qWait(400);
-        QCOMPARE(m_fake.events("request").size(), periodic);
+        QCOMPARE(scansAround(false), periodic);
+        QCOMPARE(scansAround(true), 0);
 
         networkSettings();
 

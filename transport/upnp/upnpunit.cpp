@@ -302,6 +302,15 @@ void drain(Unit &u, int fd)
     }
 }
 
+// A network-settings request queued just before the thread ended is never sent: its
+// caller stops waiting for an answer now, not at its timeout.
+void end_thread(Unit &u)
+{
+    std::lock_guard<std::mutex> lock(u.result_mutex);
+    u.thread_alive = false;
+    u.result_cv.notify_all();
+}
+
 // UPnPNotifyThread
 // thread_alive is set by the starter, so a request right after registering is sent.
 void notify_thread(Unit &u)
@@ -329,7 +338,7 @@ void notify_thread(Unit &u)
         UPNPLOG("++++++++++++ bind <= 0++++++ error %ld ++++++", long(error));
         if (answer >= 0)
             ::close(answer);
-        u.thread_alive = false;
+        end_thread(u);
         return;
     }
     std::vector<strucUPnPSocket> sockets;
@@ -337,7 +346,7 @@ void notify_thread(Unit &u)
     if (sockets.empty()) {
         UPNPLOG("Found not Ip");
         ::close(answer);
-        u.thread_alive = false;
+        end_thread(u);
         return;
     }
     for (const strucUPnPSocket &s : sockets)
@@ -361,11 +370,12 @@ void notify_thread(Unit &u)
         if (sent_request) {
             clock = now;
         } else if ((period != 0 && now - clock >= period) || u.refresh || u.reenumerate) {
+            // Taken before sending: a scan asked for while this one goes out is another scan.
+            u.refresh = false;
             if (u.reenumerate.exchange(false))
                 open_sockets(sockets);
             send_all(sockets, scan);
             UPNPLOG("UPnP Send Time=%i", int(now));
-            u.refresh = false;
             clock = now;
         }
         std::vector<pollfd> fds;
@@ -391,7 +401,7 @@ void notify_thread(Unit &u)
     }
     close_sockets(sockets);
     ::close(answer);
-    u.thread_alive = false;
+    end_thread(u);
 }
 
 } // namespace
@@ -530,7 +540,8 @@ VXDS_EXPORT int vxds_SendNetSettings(const VXDS_CHAR16 *text, int count)
     }
     const int timeout = std::max(0, vxds::setting("NetSettingsTimeout", 20000));
     std::unique_lock<std::mutex> lock(u.result_mutex);
-    u.result_cv.wait_for(lock, std::chrono::milliseconds(timeout), [&u] { return u.result_ready; });
+    u.result_cv.wait_for(lock, std::chrono::milliseconds(timeout),
+        [&u] { return u.result_ready || !u.thread_alive; });
     const int result = u.result_ready ? u.last_result : 1;
     u.expected = {};
     u.result_ready = false;
