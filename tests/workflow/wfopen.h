@@ -19,6 +19,7 @@
 #include "workflowtest.h"
 
 #include <QDir>
+#include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QToolButton>
