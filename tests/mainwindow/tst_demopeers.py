@@ -108,15 +108,33 @@ def read(path):
         return f.read()
 
 
-def query(sock):
-    sock.sendall(b"\x7e\x010000@QRYSYS;\x03")
-    reply = b""
-    while not reply.endswith(b"\x03"):
-        chunk = sock.recv(4096)
-        if not chunk:
-            break
-        reply += chunk
-    return reply
+class Answers:
+    """The short answers on one connection, one frame at a time: a read may end inside a
+    frame, or hold the end of one answer and the whole of the next."""
+
+    def __init__(self, sock):
+        self.sock = sock
+        self.buf = b""
+
+    def frame(self):
+        start = 0
+        while True:
+            end = self.buf.find(b"\x03", start)
+            if end >= 0:
+                frame, self.buf = self.buf[:end + 1], self.buf[end + 1:]
+                return frame
+            start = len(self.buf)
+            chunk = self.sock.recv(65536)
+            if not chunk:
+                frame, self.buf = self.buf, b""
+                return frame
+            self.buf += chunk
+
+
+def query(answers):
+    """One QRYSYS on the connection; its own answer."""
+    answers.sock.sendall(b"\x7e\x010000@QRYSYS;\x03")
+    return answers.frame()
 
 
 class DemoPeers(unittest.TestCase):
@@ -182,14 +200,15 @@ class DemoPeers(unittest.TestCase):
                     self.assertEqual(scan(port, answers, len(announced)), announced)
             host, tcp = re.search(r"tcp (\S+):(\d+)", peers["spare-reader-2"][1]).groups()
             with socket.create_connection((host, int(tcp)), timeout=3) as s:
+                answers = Answers(s)
                 for _ in range(4000):
-                    self.assertTrue(query(s).startswith(b"\x02\x01"))
+                    self.assertTrue(query(answers).startswith(b"\x02\x01"))
             # Still listed and answering, and what they said is in their logs.
             with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as answers:
                 answers.bind(("127.0.0.1", 0))
                 self.assertEqual(scan(port, answers, len(announced)), announced)
             with socket.create_connection((host, int(tcp)), timeout=3) as s:
-                self.assertTrue(query(s).startswith(b"\x02\x01"))
+                self.assertTrue(query(Answers(s)).startswith(b"\x02\x01"))
             logs = env["VX_DEMO_PEER_LOGS"]
             for name, size in (("announcer", 64 * 1024), ("spare-reader-2", 64 * 1024)):
                 path = os.path.join(logs, name + ".log")
@@ -214,15 +233,20 @@ class DemoPeers(unittest.TestCase):
             try:
                 host, port = re.search(r"tcp (\S+):(\d+)", peers["big"][1]).groups()
                 with socket.create_connection((host, int(port)), timeout=10) as s:
+                    answers = Answers(s)
                     s.sendall(b"\x7e\x010000@" + b";".join([b"QRYSYS"] * 150000) + b";\x03")
-                    self.assertTrue(query(s).startswith(b"\x02\x01"))
+                    # Its answer is read as one frame of its own: the next answer is then the
+                    # next request's, however the reads fall.
+                    big = answers.frame()
+                    self.assertTrue(big.startswith(b"\x02\x01"))
+                    self.assertEqual(big.count(b"\x05"), 150000)
                     log = os.path.join(env["VX_DEMO_PEER_LOGS"], "big.log")
                     deadline = time.monotonic() + 10
                     while time.monotonic() < deadline and os.path.getsize(log) <= 1 << 20:
                         time.sleep(0.05)
                     self.assertGreater(os.path.getsize(log), 1 << 20)
                     # The answer to the request after it: short, and still the peer's own.
-                    self.assertEqual(query(s), b"\x02\x010000@QRYSYS\x05;\x03")
+                    self.assertEqual(query(answers), b"\x02\x010000@QRYSYS\x05;\x03")
             finally:
                 self.assertEqual(release(proc), 0)
 
